@@ -1,0 +1,49 @@
+#pragma once
+// "The database server of this machine": lists, creates, drops, backs up,
+// restores and opens databases by name. SQLite folder or PostgreSQL server.
+#include "platform/db/DbError.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <memory>
+
+struct ServerChoice;
+
+namespace db {
+
+class DbServer {
+public:
+    virtual ~DbServer();
+
+    static std::unique_ptr<DbServer> fromChoice(const ServerChoice &choice);
+
+    // Database names are letters, digits and underscores, a letter first.
+    static bool isValidName(const QString &name);
+
+    virtual QString backendName() const = 0;
+    virtual QStringList databases() = 0;
+    virtual bool exists(const QString &name) = 0;
+    // Creates an empty database; refused when it exists.
+    virtual Result create(const QString &name) = 0;
+    // Refused while any connection uses the database.
+    virtual Result drop(const QString &name) = 0;
+    virtual Result backup(const QString &name, const QString &file) = 0;
+    // Replaces (or creates) the database from a backup file. The existing
+    // database is replaced only after the file was read completely.
+    virtual Result restore(const QString &name, const QString &file) = 0;
+    // Opens a named connection to the database; the connection stays
+    // registered until close().
+    virtual QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) = 0;
+    virtual void close(const QString &connectionName);
+    // Checks that the server answers.
+    virtual Result ping() = 0;
+
+    // The server's current date and time.
+    static QDateTime now(QSqlDatabase database);
+
+protected:
+    static Result invalidName(const QString &name);
+};
+
+}  // namespace db

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/db/DbServer.h"
+
+namespace db {
+
+// A PostgreSQL server; database X is "<prefix>X" there. The password is
+// never ours to keep: libpq reads ~/.pgpass, PGPASSWORD or a service file.
+class PostgresServer : public DbServer {
+public:
+    PostgresServer(QString host, int port, QString user, QString prefix);
+
+    QString backendName() const override { return QStringLiteral("postgres"); }
+    QStringList databases() override;
+    bool exists(const QString &name) override;
+    Result create(const QString &name) override;
+    Result drop(const QString &name) override;
+    Result backup(const QString &name, const QString &file) override;
+    Result restore(const QString &name, const QString &file) override;
+    QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) override;
+    Result ping() override;
+
+private:
+    QString serverName(const QString &name) const { return m_prefix + name; }
+    void configure(QSqlDatabase &database, const QString &serverDatabase) const;
+    Result runOnServer(const QString &statement);
+    bool serverHas(const QString &serverDatabase);
+
+    QString m_host;
+    int m_port;
+    QString m_user;
+    QString m_prefix;
+};
+
+}  // namespace db

@@ -1,0 +1,24 @@
+#pragma once
+// Creates the tables of a schema database on a connection, and copies rows
+// between two connections of the same layout.
+#include "platform/db/DbError.h"
+#include "schema/Schema.h"
+
+#include <QSqlDatabase>
+
+namespace db {
+
+// Creates every table and index, then inserts the seed rows, in one transaction.
+Result createTables(QSqlDatabase database, const schema::Database &layout, bool withSeeds);
+
+// Copies every row of the layout's tables from source into target, whose
+// tables must exist and be empty. Values pass through each side's dialect.
+Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database &layout);
+
+// Picks the layout whose tables the database holds: catalogue or account set.
+const schema::Database *layoutOf(QSqlDatabase database);
+
+// The database must hold every table of the layout with its columns in order.
+Result checkLayout(QSqlDatabase database, const schema::Database &layout);
+
+}  // namespace db

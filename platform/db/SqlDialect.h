@@ -1,0 +1,48 @@
+#pragma once
+// Everything that differs between SQLite and PostgreSQL lives here.
+#include "schema/Schema.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+class SqlDialect {
+public:
+    enum class Backend { Sqlite, Postgres };
+
+    static const SqlDialect &sqlite();
+    static const SqlDialect &postgres();
+    static const SqlDialect &of(const QSqlDatabase &database);
+
+    Backend backend() const { return m_backend; }
+    bool isSqlite() const { return m_backend == Backend::Sqlite; }
+
+    static QString quote(const QString &identifier);
+    QString columnType(const schema::Column &column) const;
+    QStringList createTableStatements(const schema::Table &table) const;
+    // After rows were copied in with their numbers, the next number follows them.
+    QStringList resetNumbering(const schema::Table &table) const;
+
+    // Converts a value of a schema column for binding, and a stored value back
+    // to its natural Qt type (bool, qlonglong, double, QString, QDateTime, Money).
+    QVariant toDb(const QVariant &value, schema::ColumnType type) const;
+    QVariant fromDb(const QVariant &value, schema::ColumnType type) const;
+
+    // Starts a writing transaction: SQLite takes the write lock at once.
+    QString beginWrite() const;
+    // Serialises writers of a table for the rest of the transaction.
+    QString lockTable(const QString &table) const;
+
+    // The live tables and a table's columns in stored order.
+    QStringList liveTables(const QSqlDatabase &database) const;
+    QStringList liveColumns(const QSqlDatabase &database, const QString &table) const;
+
+private:
+    QString defaultLiteral(const schema::Column &column) const;
+    explicit SqlDialect(Backend backend) : m_backend(backend) {}
+    Backend m_backend;
+};
+
+}  // namespace db

@@ -1,0 +1,83 @@
+#include "platform/db/TransactionGuard.h"
+
+#include "platform/db/SqlDialect.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace db {
+
+namespace {
+// Open guards per connection; only the GUI thread writes.
+QHash<QString, int> &depths()
+{
+    static QHash<QString, int> d;
+    return d;
+}
+}  // namespace
+
+TransactionGuard::TransactionGuard(QSqlDatabase database) : m_db(std::move(database))
+{
+    int &depth = depths()[m_db.connectionName()];
+    if (depth > 0) {
+        m_savepoint = QStringLiteral("sp%1").arg(depth);
+        m_active = run(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    } else {
+        m_active = run(SqlDialect::of(m_db).beginWrite());
+    }
+    if (m_active)
+        ++depth;
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_active)
+        rollback();
+}
+
+bool TransactionGuard::run(const QString &statement)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(statement)) {
+        m_error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool TransactionGuard::lockTable(const QString &table)
+{
+    const QString statement = SqlDialect::of(m_db).lockTable(table);
+    return statement.isEmpty() || run(statement);
+}
+
+bool TransactionGuard::commit()
+{
+    if (!m_active)
+        return false;
+    const bool ok = run(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
+    if (!ok) {
+        rollback();
+        return false;
+    }
+    m_active = false;
+    --depths()[m_db.connectionName()];
+    return true;
+}
+
+void TransactionGuard::rollback()
+{
+    if (!m_active)
+        return;
+    QSqlQuery q(m_db);
+    if (m_savepoint.isEmpty()) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
+        q.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
+    }
+    m_active = false;
+    --depths()[m_db.connectionName()];
+}
+
+}  // namespace db

@@ -1,0 +1,36 @@
+#pragma once
+// The one way to show a notice or ask a question. Tests install a scripted
+// backend that records every text and answers from a queue.
+#include <QString>
+
+class QWidget;
+
+class Prompt {
+public:
+    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Kind { Notice, OkCancel, YesNo, YesNoCancel, Error };
+
+    static const QString &defaultCaption();  // "提示信息"
+
+    // Notice with the information icon and "确定".
+    static void info(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
+    // "确定"/"取消": true only for "确定".
+    static bool confirm(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
+    // "是"/"否": true only for "是".
+    static bool yesNo(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
+    // "是"/"否"/"取消".
+    static Answer yesNoCancel(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
+    // A database error the data module does not translate: the database's own text.
+    static void error(const QString &text, QWidget *parent = nullptr);
+
+    class Backend {
+    public:
+        virtual ~Backend() = default;
+        virtual Answer ask(Kind kind, const QString &caption, const QString &text, QWidget *parent) = 0;
+    };
+    // Installs a backend (not owned); nullptr restores the message boxes.
+    static void setBackend(Backend *backend);
+
+private:
+    static Answer ask(Kind kind, const QString &caption, const QString &text, QWidget *parent);
+};
