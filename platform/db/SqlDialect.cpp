@@ -181,6 +181,17 @@ QVariant SqlDialect::fromDb(const QVariant &v, ColumnType type) const
     return v;
 }
 
+QString SqlDialect::nullSafeEquals(const QString &quotedColumn) const
+{
+    return quotedColumn + (isSqlite() ? QStringLiteral(" IS ?") : QStringLiteral(" IS NOT DISTINCT FROM ?"));
+}
+
+QString SqlDialect::returning(const QString &column) const
+{
+    // SQLite reports the number through lastInsertId().
+    return isSqlite() ? QString() : QStringLiteral(" RETURNING ") + quote(column);
+}
+
 QString SqlDialect::beginWrite() const
 {
     return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");

@@ -30,6 +30,11 @@ public:
     QVariant toDb(const QVariant &value, schema::ColumnType type) const;
     QVariant fromDb(const QVariant &value, schema::ColumnType type) const;
 
+    // "column = ?" that also holds when both sides are NULL.
+    QString nullSafeEquals(const QString &quotedColumn) const;
+    // Suffix of an INSERT that hands back the numbered column, if needed.
+    QString returning(const QString &column) const;
+
     // Starts a writing transaction: SQLite takes the write lock at once.
     QString beginWrite() const;
     // Serialises writers of a table for the rest of the transaction.

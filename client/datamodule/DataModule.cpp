@@ -1,0 +1,185 @@
+#include "client/datamodule/DataModule.h"
+
+#include "client/datamodule/CriteriaSource.h"
+#include "client/datamodule/DatasetCatalog.h"
+#include "platform/db/Money.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QWidget>
+
+const QString DataModule::ConnectionName = QStringLiteral("vhqguesw7");
+const QString DataModule::DataSourceName = QStringLiteral("Zorvik");
+
+namespace {
+QPointer<DataModule> g_instance;
+}
+
+DataModule::DataModule(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("TDataModule18"));
+    g_instance = this;
+}
+
+DataModule::~DataModule()
+{
+    disconnectAccountSet();
+}
+
+DataModule *DataModule::instance() { return g_instance; }
+
+db::Result DataModule::connectAccountSet()
+{
+    disconnectAccountSet();
+    Settings settings;
+    const DataSource source = settings.dataSource(DataSourceName);
+    m_server = db::DbServer::fromChoice(settings.server());
+    db::Result r;
+    QSqlDatabase d = m_server->open(source.database, ConnectionName, &r);
+    if (!r)
+        return r;
+    for (Dataset *ds : std::as_const(m_datasets))
+        ds->setConnection(d);
+    readWorkDate();
+    emit connected();
+    return {};
+}
+
+void DataModule::disconnectAccountSet()
+{
+    for (Dataset *ds : std::as_const(m_datasets)) {
+        ds->close();
+        ds->setConnection(QSqlDatabase());
+    }
+    if (m_server)
+        m_server->close(ConnectionName);
+}
+
+bool DataModule::isConnected() const
+{
+    return QSqlDatabase::contains(ConnectionName) && QSqlDatabase::database(ConnectionName, false).isOpen();
+}
+
+QSqlDatabase DataModule::database() const
+{
+    return QSqlDatabase::database(ConnectionName, false);
+}
+
+void DataModule::readWorkDate()
+{
+    // The server's date; the time of day is dropped.
+    const QDateTime now = db::DbServer::now(database());
+    m_session.workDate = now.isValid() ? now.date() : QDate();
+    m_session.workDateText = m_session.workDate.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+Dataset *DataModule::dataset(const QString &name)
+{
+    if (Dataset *existing = m_datasets.value(name))
+        return existing;
+    const DatasetDeclaration *decl = DatasetCatalog::find(name);
+    if (!decl)
+        return nullptr;
+    const schema::Table *table = schema::accountSet().table(decl->table);
+    if (!table)
+        return nullptr;
+    auto *ds = new Dataset(name, *table, this);
+    ds->setConnection(database());
+    if (!decl->order.isEmpty())
+        ds->setOrder(decl->order);
+    m_datasets.insert(name, ds);
+    if (!decl->master.isEmpty())
+        if (Dataset *master = dataset(decl->master))
+            ds->setMaster(master, decl->masterField, decl->detailField);
+    if (decl->hasFilter) {
+        const ListFilter filter = decl->filter;
+        const QString window = decl->filterWindow;
+        ds->setRowTest([this, filter, window](const Dataset &d, const Dataset::Row &row) {
+            return filter.accepts(d, row, m_criteria.value(window));
+        });
+    }
+    ds->onPostError = [this](Dataset &d, const db::Result &e) {
+        handlePostError(d, e);
+        return true;
+    };
+    if (!decl->notifiedWindow.isEmpty()) {
+        const QString window = decl->notifiedWindow;
+        ds->beforePost = [this, window](Dataset &) {
+            notifyWindow(window, QStringLiteral("Button10"));
+            return true;
+        };
+        ds->afterPost = [this, window](Dataset &) { notifyWindow(window, QStringLiteral("Button15")); };
+    }
+    if (decl->materialRule)
+        ds->afterPost = [this](Dataset &d) { checkMaterialPercentages(d); };
+    return ds;
+}
+
+void DataModule::setCriteriaSource(const QString &window, CriteriaSource *source)
+{
+    if (source)
+        m_criteria.insert(window, source);
+    else
+        m_criteria.remove(window);
+}
+
+QVariant DataModule::queryValue(const QString &name)
+{
+    const QString statement = DatasetCatalog::queryStatement(name);
+    if (statement.isEmpty())
+        return {};
+    QSqlQuery q(database());
+    if (!q.exec(statement) || !q.next())
+        return {};
+    return q.value(0);
+}
+
+QString DataModule::postErrorText(const QString &dataset, db::ErrorKind kind)
+{
+    const DatasetDeclaration *decl = DatasetCatalog::find(dataset);
+    if (!decl)
+        return {};
+    if (kind == db::ErrorKind::KeyViolation)
+        return decl->duplicateText;
+    if (kind == db::ErrorKind::MissingValue)
+        return decl->missingValueText;
+    return {};
+}
+
+void DataModule::handlePostError(Dataset &dataset, const db::Result &error)
+{
+    const QString text = postErrorText(dataset.objectName(), error.kind());
+    if (text.isEmpty())
+        Prompt::error(error.message());
+    else
+        Prompt::info(text);
+}
+
+void DataModule::notifyWindow(const QString &window, const QString &button)
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (w->objectName() != window)
+            continue;
+        if (auto *action = w->findChild<QAction *>(button))
+            action->trigger();
+        return;
+    }
+}
+
+void DataModule::checkMaterialPercentages(Dataset &materials)
+{
+    if (materials.rowCount() < 2)
+        return;
+    const int column = materials.fieldIndex(QStringLiteral("percentage"));
+    Money sum;
+    for (int r = 0; r < materials.rowCount(); ++r)
+        sum += Money::fromVariant(materials.valueAt(r, column));
+    if (sum == Money::fromInteger(100))
+        return;
+    notifyWindow(QStringLiteral("TForm5"), QStringLiteral("Button12"));
+    notifyWindow(QStringLiteral("TForm5"), QStringLiteral("Button2"));
+}

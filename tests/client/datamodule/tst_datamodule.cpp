@@ -1,0 +1,289 @@
+#include "client/datamodule/CriteriaSource.h"
+#include "client/datamodule/DataModule.h"
+#include "client/datamodule/DatasetCatalog.h"
+#include "platform/db/Money.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "tests/support/TestFixture.h"
+
+#include <QAction>
+#include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
+
+using testing::Fixture;
+
+namespace {
+
+// A window's search controls, as the list filters read them.
+struct Criteria : CriteriaSource {
+    QHash<QString, QString> texts;
+    QHash<QString, QDate> dates;
+    QString criterionText(const QString &c) const override { return texts.value(c); }
+    QDate criterionDate(const QString &c) const override { return dates.value(c); }
+};
+
+// A window carrying numbered command actions that count their triggers.
+struct CommandWindow : QWidget {
+    QStringList log;
+    explicit CommandWindow(const QString &name, const QStringList &buttons)
+    {
+        setObjectName(name);
+        for (const QString &b : buttons) {
+            auto *a = new QAction(this);
+            a->setObjectName(b);
+            connect(a, &QAction::triggered, this, [this, b] { log << b; });
+        }
+    }
+};
+
+// A fixture with the data module connected to a fresh account set.
+struct Connected {
+    Fixture fixture;
+    ScriptedPrompt prompt;  // no real message box ever blocks a test
+    DataModule dm;
+    explicit Connected(const QString &backend) : fixture(backend)
+    {
+        fixture.server().restore(QStringLiteral("acct"), Fixture::templateFile());
+        Settings().registerDataSource(DataModule::DataSourceName, {QStringLiteral("acct"), {}, QStringLiteral("sa"), {}, {}});
+        const db::Result r = dm.connectAccountSet();
+        if (!r) qFatal("connect: %s", qPrintable(r.message()));
+    }
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(dm.database());
+        if (!q.exec(sql)) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+};
+
+bool appendRow(Dataset *ds, const QVariantMap &values)
+{
+    if (!ds->append()) return false;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!ds->setValue(it.key(), it.value())) return false;
+    return ds->post();
+}
+
+}  // namespace
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+private slots:
+    void connectsAndReadsTheWorkingDate_data() { testing::addBackendRows(); }
+    void connectsAndReadsTheWorkingDate()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        QCOMPARE(c.dm.database().connectionName(), QStringLiteral("vhqguesw7"));
+        QCOMPARE(c.dm.session().workDate, QDate::currentDate());
+        QCOMPARE(c.dm.session().workDateText, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        // Every declared dataset can be made over an existing table.
+        for (const DatasetDeclaration &d : DatasetCatalog::datasets())
+            QVERIFY2(c.dm.dataset(d.name), qPrintable(d.name));
+        for (const QString &q : DatasetCatalog::queryNames())
+            QVERIFY2(c.dm.queryValue(q).isNull(), qPrintable(q));  // max() of an empty table
+        c.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\") VALUES (41)"));
+        QCOMPARE(c.dm.queryValue(QStringLiteral("wwQuery4")).toInt(), 41);
+    }
+
+    void detailFollowsMaster_data() { testing::addBackendRows(); }
+    void detailFollowsMaster()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        c.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"no\", \"direction\") VALUES (1, '00000001', 1), (2, '00000002', 1)"));
+        c.exec(QStringLiteral("INSERT INTO \"purchasedetail\" (\"purchaseid\", \"goodsid\", \"colorno\", \"quantity\") VALUES (1, 'A', '01', 3), (1, 'B', '01', 4), (2, 'A', '02', 5)"));
+        Dataset *list = c.dm.dataset(QStringLiteral("wwTable35"));
+        Dataset *lines = c.dm.dataset(QStringLiteral("wwTable36"));
+        QVERIFY(list->open());
+        QVERIFY(lines->open());
+        QCOMPARE(lines->rowCount(), 2);
+        QVERIFY(list->next());
+        QCOMPARE(lines->rowCount(), 1);
+        QCOMPARE(lines->value(QStringLiteral("quantity")).toInt(), 5);
+        // A new line takes the header's id.
+        QVERIFY(appendRow(lines, {{"goodsid", "C"}, {"colorno", "03"}, {"x_1", 2}}));
+        QCOMPARE(lines->value(QStringLiteral("purchaseid")).toInt(), 2);
+        QVERIFY(list->first());
+        QCOMPARE(lines->rowCount(), 2);
+        QVERIFY(list->last());
+        QCOMPARE(lines->rowCount(), 2);
+        // Edits and deletes reach the database.
+        QVERIFY(lines->locate(QStringLiteral("goodsid"), QStringLiteral("A")));
+        QVERIFY(lines->edit());
+        QVERIFY(lines->setValue(QStringLiteral("unitprice"), QVariant::fromValue(*Money::parse("10.50"))));
+        QVERIFY(lines->post());
+        QVERIFY(lines->locate(QStringLiteral("goodsid"), QStringLiteral("C")));
+        QVERIFY(lines->remove());
+        QVERIFY(lines->refresh());
+        QCOMPARE(lines->rowCount(), 1);
+        QCOMPARE(Money::fromVariant(lines->value(QStringLiteral("unitprice"))).toDecimalString(), QStringLiteral("10.5000"));
+    }
+
+    void listFilterReadsTheWindowCriteria_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{"00000001", "00000002", "00000003"};
+        for (const QString &b : testing::backends()) {
+            const QByteArray p = b.toLatin1() + ' ';
+            QTest::newRow(p + "no criteria") << b << QDate() << QDate() << QString() << all;
+            QTest::newRow(p + "only from") << b << QDate(2004, 2, 1) << QDate() << QString() << all;
+            QTest::newRow(p + "only to") << b << QDate() << QDate(2004, 1, 1) << QString() << all;
+            QTest::newRow(p + "one day, any time") << b << QDate(2004, 2, 1) << QDate(2004, 2, 1) << QString()
+                                                  << QStringList{"00000001", "00000002"};
+            QTest::newRow(p + "supplier exact") << b << QDate() << QDate() << QStringLiteral("厂'甲") << QStringList{"00000001", "00000003"};
+            QTest::newRow(p + "supplier is case-sensitive") << b << QDate() << QDate() << QStringLiteral("abc") << QStringList{};
+            QTest::newRow(p + "both") << b << QDate(2004, 2, 1) << QDate(2004, 2, 29) << QStringLiteral("厂'甲") << QStringList{"00000001"};
+        }
+    }
+    void listFilterReadsTheWindowCriteria()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, supplier);
+        QFETCH(QStringList, expected);
+        Connected c(backend);
+        Dataset *receipts = c.dm.dataset(QStringLiteral("wwTable35"));
+        QVERIFY(receipts->open());
+        const QList<QVariantMap> rows = {
+            {{"purchaseid", 1}, {"no", "00000001"}, {"direction", 1}, {"supplier", "厂'甲"}, {"date", QDateTime(QDate(2004, 2, 1), QTime(0, 0))}},
+            {{"purchaseid", 2}, {"no", "00000002"}, {"direction", 1}, {"supplier", "ABC"}, {"date", QDateTime(QDate(2004, 2, 1), QTime(23, 59, 59))}},
+            {{"purchaseid", 3}, {"no", "00000003"}, {"direction", 1}, {"supplier", "厂'甲"}, {"date", QDateTime(QDate(2004, 3, 1), QTime(8, 0))}},
+            // A return never shows among the receipts.
+            {{"purchaseid", 4}, {"no", "00000004"}, {"direction", -1}, {"supplier", "厂'甲"}, {"date", QDateTime(QDate(2004, 2, 1), QTime(9, 0))}},
+        };
+        for (const QVariantMap &r : rows)
+            QVERIFY(appendRow(receipts, r));
+        Criteria criteria;
+        criteria.dates.insert(QStringLiteral("wwDBDateTimePicker2"), from);
+        criteria.dates.insert(QStringLiteral("wwDBDateTimePicker3"), to);
+        criteria.texts.insert(QStringLiteral("wwDBLookupCombo2"), supplier);
+        c.dm.setCriteriaSource(QStringLiteral("TForm17"), &criteria);
+        QVERIFY(receipts->refresh());
+        QStringList got;
+        for (int r = 0; r < receipts->rowCount(); ++r)
+            got << receipts->valueAt(r, receipts->fieldIndex(QStringLiteral("no"))).toString();
+        QCOMPARE(got, expected);
+        c.dm.setCriteriaSource(QStringLiteral("TForm17"), nullptr);
+    }
+
+    void postingErrorsSpeakTheDatasetsWords_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QVariantMap>("first");
+        QTest::addColumn<QVariantMap>("second");
+        QTest::addColumn<QString>("text");
+        for (const QString &b : testing::backends()) {
+            const QByteArray p = b.toLatin1() + ' ';
+            const QVariantMap type{{"GoodstypeID", "01"}, {"GoodType", "上衣"}};
+            QTest::newRow(p + "goods type duplicate") << b << "wwTable2" << type << QVariantMap{{"GoodstypeID", "02"}, {"GoodType", "上衣"}} << "关键字重复，请重新输入！";
+            QTest::newRow(p + "goods type missing") << b << "wwTable2" << type << QVariantMap{{"GoodstypeID", "03"}} << "货品类型不能为空！";
+            QTest::newRow(p + "colour duplicate") << b << "wwTable8" << QVariantMap{{"colorNO", "01"}, {"color", "红"}} << QVariantMap{{"colorNO", "01"}, {"color", "蓝"}} << "关键字重复,请重新输入";
+            QTest::newRow(p + "supplier category duplicate") << b << "wwTable13" << QVariantMap{{"factoryType", "面料"}} << QVariantMap{{"factoryType", "面料"}} << "关键字重复，请重新输入！";
+            QTest::newRow(p + "supplier category missing") << b << "wwTable13" << QVariantMap{{"factoryType", "面料"}} << QVariantMap{} << "厂商类型不能为空！";
+            const QVariantMap line{{"purchaseid", 1}, {"goodsid", "A1"}, {"colorno", "01"}};
+            QTest::newRow(p + "receipt line duplicate") << b << "wwTable36" << line << line << "同一货品色号不能重复，请重新输入！";
+            QTest::newRow(p + "receipt line without colour") << b << "wwTable36" << line << QVariantMap{{"purchaseid", 1}, {"goodsid", "A2"}} << "货品编码和货品颜色不能为空！";
+            QTest::newRow(p + "sales return duplicate") << b << "wwTable48" << QVariantMap{{"salesid", 5}, {"direction", -1}} << QVariantMap{{"salesid", 5}, {"direction", -1}} << "关键字不能重复，请重新输入！";
+        }
+    }
+    void postingErrorsSpeakTheDatasetsWords()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, dataset);
+        QFETCH(QVariantMap, first);
+        QFETCH(QVariantMap, second);
+        QFETCH(QString, text);
+        Connected c(backend);
+        ScriptedPrompt &prompt = c.prompt;
+        c.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\") VALUES (1)"));
+        Dataset *ds = c.dm.dataset(dataset);
+        ds->setMaster(nullptr, {}, {});  // the rows name their own header
+        QVERIFY(ds->open());
+        QVERIFY(appendRow(ds, first));
+        QVERIFY(prompt.entries().isEmpty());
+        QVERIFY(!appendRow(ds, second));
+        QCOMPARE(prompt.texts(), QStringList{text});
+        QCOMPARE(prompt.entries().first().caption, QStringLiteral("提示信息"));
+        QCOMPARE(prompt.entries().first().kind, Prompt::Kind::Notice);
+        // The row stays as typed, still being inserted.
+        QCOMPARE(ds->state(), Dataset::State::Insert);
+        for (auto it = second.begin(); it != second.end(); ++it)
+            QCOMPARE(Dataset::valueText(ds->value(it.key())), it.value().toString());
+        ds->cancel();
+        QCOMPARE(ds->state(), Dataset::State::Browse);
+        QVERIFY(ds->refresh());
+        QCOMPARE(ds->rowCount(), 1);
+        QCOMPARE(prompt.entries().size(), 1);
+    }
+
+    void untranslatedErrorsShowTheDatabaseText()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        ScriptedPrompt &prompt = c.prompt;
+        Dataset *ds = c.dm.dataset(QStringLiteral("wwTable99"));  // operators: no texts of their own
+        QVERIFY(ds->open());
+        QVERIFY(appendRow(ds, {{"clientid", 1}, {"clientname", "甲"}}));
+        QVERIFY(!appendRow(ds, {{"clientid", 1}, {"clientname", "乙"}}));
+        QCOMPARE(prompt.entries().size(), 1);
+        QCOMPARE(prompt.entries().first().kind, Prompt::Kind::Error);
+        QVERIFY(prompt.lastText().contains(QStringLiteral("UNIQUE")));
+        QCOMPARE(ds->lastError().kind(), db::ErrorKind::KeyViolation);
+    }
+
+    void documentWindowsHearAboutTheirLines()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        CommandWindow receipt(QStringLiteral("TForm17"), {"Button10", "Button15"});
+        CommandWindow other(QStringLiteral("TForm26"), {"Button10", "Button15"});
+        c.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"direction\") VALUES (1, 1)"));
+        Dataset *header = c.dm.dataset(QStringLiteral("wwTable35"));
+        Dataset *lines = c.dm.dataset(QStringLiteral("wwTable36"));
+        QVERIFY(header->open() && lines->open());
+        QVERIFY(appendRow(lines, {{"goodsid", "A"}, {"colorno", "1"}}));
+        QCOMPARE(receipt.log, (QStringList{"Button10", "Button15"}));
+        QVERIFY(other.log.isEmpty());
+        // A refused line is announced before but not after.
+        QVERIFY(!appendRow(lines, {{"goodsid", "A"}, {"colorno", "1"}}));
+        QCOMPARE(receipt.log, (QStringList{"Button10", "Button15", "Button10"}));
+    }
+
+    void materialPercentages_data()
+    {
+        QTest::addColumn<QStringList>("percentages");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one material") << QStringList{"60"} << QStringList{};
+        QTest::newRow("exactly 100") << QStringList{"60", "40"} << QStringList{};
+        QTest::newRow("99.99") << QStringList{"60", "39.99"} << QStringList{"Button12", "Button2"};
+        QTest::newRow("over 100") << QStringList{"70", "40"} << QStringList{"Button12", "Button2"};
+        QTest::newRow("three to 100") << QStringList{"33.3333", "33.3333", "33.3334"} << QStringList{};
+    }
+    void materialPercentages()
+    {
+        QFETCH(QStringList, percentages);
+        QFETCH(QStringList, expected);
+        Connected c(QStringLiteral("sqlite"));
+        CommandWindow goodsWindow(QStringLiteral("TForm5"), {"Button12", "Button2"});
+        c.exec(QStringLiteral("INSERT INTO \"GoodsType\" (\"GoodstypeID\", \"GoodType\") VALUES ('1', '上衣')"));
+        c.exec(QStringLiteral("INSERT INTO \"货品\" (\"goodsid\", \"goodstype\", \"name\", \"kind\", \"unit\") VALUES ('G1', '上衣', 'T恤', '自己销', '件')"));
+        Dataset *types = c.dm.dataset(QStringLiteral("wwTable2"));
+        Dataset *materials = c.dm.dataset(QStringLiteral("wwTable9"));
+        QVERIFY(types->open() && c.dm.dataset(QStringLiteral("wwTable1"))->open() && materials->open());
+        int n = 0;
+        for (const QString &p : percentages) {
+            // What counts is the check after the last material is posted.
+            goodsWindow.log.clear();
+            QVERIFY(appendRow(materials, {{"no", QString::number(++n)}, {"percentage", p}}));
+        }
+        QCOMPARE(goodsWindow.log, expected);
+    }
+};
+
+QTEST_MAIN(TestDataModule)
+#include "tst_datamodule.moc"
