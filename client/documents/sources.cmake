@@ -1,0 +1,3 @@
+target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterDocumentWindows.cpp
+)

@@ -1,0 +1,41 @@
+#include "client/mainwindow/WindowRegistry.h"
+
+#include <QList>
+
+namespace WindowRegistry {
+
+namespace {
+QList<WindowEntry> &entries()
+{
+    static QList<WindowEntry> e;
+    return e;
+}
+}  // namespace
+
+void add(const WindowEntry &entry)
+{
+    for (WindowEntry &e : entries())
+        if (e.menuId == entry.menuId) {
+            e = entry;
+            return;
+        }
+    entries().append(entry);
+}
+
+const WindowEntry *find(const QString &menuId)
+{
+    for (const WindowEntry &e : entries())
+        if (e.menuId == menuId)
+            return &e;
+    return nullptr;
+}
+
+const WindowEntry *findByObjectName(const QString &objectName)
+{
+    for (const WindowEntry &e : entries())
+        if (e.objectName == objectName)
+            return &e;
+    return nullptr;
+}
+
+}  // namespace WindowRegistry

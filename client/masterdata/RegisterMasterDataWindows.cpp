@@ -1,0 +1,6 @@
+#include "client/mainwindow/WindowRegistry.h"
+
+// Adds the finished master-data windows to the registry.
+void registerMasterDataWindows()
+{
+}
