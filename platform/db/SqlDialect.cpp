@@ -118,6 +118,41 @@ QStringList SqlDialect::createTableStatements(const schema::Table &t) const
 
 static const QString kSqliteDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
+// "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]" read by hand: QDateTime::fromString is slow
+// for the thousands of rows of a list.
+static QDateTime parseStoredDateTime(const QString &s)
+{
+    auto num = [&](int from, int len, bool &ok) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9') { ok = false; return 0; }
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const qsizetype n = s.size();
+    if (n < 10 || s[4] != u'-' || s[7] != u'-')
+        return {};
+    bool ok = true;
+    const QDate date(num(0, 4, ok), num(5, 2, ok), num(8, 2, ok));
+    if (!ok || !date.isValid())
+        return {};
+    if (n == 10)
+        return date.startOfDay();
+    if (n < 16 || (s[10] != u' ' && s[10] != u'T') || s[13] != u':')
+        return {};
+    int h = num(11, 2, ok), m = num(14, 2, ok), sec = 0, ms = 0;
+    if (n >= 19 && s[16] == u':')
+        sec = num(17, 2, ok);
+    if (n >= 23 && s[19] == u'.')
+        ms = num(20, 3, ok);
+    const QTime time(h, m, sec, ms);
+    if (!ok || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 QVariant SqlDialect::toDb(const QVariant &v, ColumnType type) const
 {
     if (!v.isValid() || v.isNull())
@@ -170,8 +205,7 @@ QVariant SqlDialect::fromDb(const QVariant &v, ColumnType type) const
         if (v.metaType().id() == QMetaType::QDateTime)
             return v.toDateTime();
         const QString s = v.toString();
-        QDateTime dt = QDateTime::fromString(s, kSqliteDateTime);
-        if (!dt.isValid()) dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime dt = parseStoredDateTime(s);
         if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
         if (!dt.isValid()) dt = QDate::fromString(s, Qt::ISODate).startOfDay();

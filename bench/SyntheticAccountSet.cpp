@@ -1,0 +1,63 @@
+#include "bench/SyntheticAccountSet.h"
+
+#include "platform/db/Money.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/TransactionGuard.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QRandomGenerator>
+
+namespace bench {
+
+db::Result fillPurchases(QSqlDatabase d, int documents, int linesPerDocument)
+{
+    using schema::ColumnType;
+    const auto &dialect = db::SqlDialect::of(d);
+    db::TransactionGuard tx(d);
+    QSqlQuery header(d), line(d);
+    header.prepare(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"no\", \"type\", \"date\", \"supplier\", \"direction\", \"code\", \"quantitysum\", \"amountsum\", \"auditflag\") VALUES (?,?,?,?,?,?,?,?,?,?)"));
+    line.prepare(QStringLiteral("INSERT INTO \"purchasedetail\" (\"purchaseid\", \"goodsid\", \"colorno\", \"name\", \"x_1\", \"x_2\", \"x_3\", \"quantity\", \"unitprice\", \"amount\") VALUES (?,?,?,?,?,?,?,?,?,?)"));
+    QRandomGenerator rng(42);
+    const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
+    for (int id = 1; id <= documents; ++id) {
+        int quantitySum = 0;
+        Money amountSum;
+        for (int l = 0; l < linesPerDocument; ++l) {
+            const int a = rng.bounded(10), b = rng.bounded(10), c = rng.bounded(10);
+            const Money price = Money::fromUnits(100000 + rng.bounded(900000));
+            const int q = a + b + c;
+            line.addBindValue(id);
+            line.addBindValue(QStringLiteral("G%1").arg((id * 7 + l) % 400, 4, 10, QLatin1Char('0')));
+            line.addBindValue(QStringLiteral("%1").arg(l, 2, 10, QLatin1Char('0')));
+            line.addBindValue(QStringLiteral("货品"));
+            line.addBindValue(a);
+            line.addBindValue(b);
+            line.addBindValue(c);
+            line.addBindValue(q);
+            line.addBindValue(price.toDecimalString());
+            line.addBindValue((price * q).toDecimalString());
+            if (!line.exec())
+                return db::Result::fromSqlError(line.lastError());
+            quantitySum += q;
+            amountSum += price * q;
+        }
+        header.addBindValue(id);
+        header.addBindValue(QStringLiteral("0000000%1").arg(id));
+        header.addBindValue(QStringLiteral("采购"));
+        header.addBindValue(dialect.toDb(start.addSecs(qint64(id) * 3600 % (365 * 86400)), ColumnType::DateTime));
+        header.addBindValue(QStringLiteral("供应商%1").arg(id % 20));
+        header.addBindValue(id % 10 == 0 ? -1 : 1);
+        header.addBindValue(id);
+        header.addBindValue(quantitySum);
+        header.addBindValue(amountSum.toDecimalString());
+        header.addBindValue(dialect.toDb(id % 3 != 0, ColumnType::Bool));
+        if (!header.exec())
+            return db::Result::fromSqlError(header.lastError());
+    }
+    if (!tx.commit())
+        return db::Result::fromSqlError(tx.error());
+    return {};
+}
+
+}  // namespace bench
