@@ -1,0 +1,187 @@
+#include "setmanager/AccountSets.h"
+
+#include "platform/crypto/PasswordHash.h"
+#include "platform/db/BackupFile.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/TransactionGuard.h"
+#include "setmanager/DataFiles.h"
+#include "setmanager/Messages.h"
+#include "setmanager/SampleData.h"
+#include "setmanager/ServerConnection.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace setmanager {
+
+using schema::ColumnType;
+
+namespace {
+// Width of accountname and clientname.
+constexpr int kNameWidth = 10;
+}  // namespace
+
+AccountSets::AccountSets(const ServerChoice &choice)
+    : m_server(db::DbServer::fromChoice(choice)), m_catalogue(*m_server)
+{
+}
+
+AccountSets::~AccountSets() = default;
+
+db::Result AccountSets::ping()
+{
+    return m_server->ping();
+}
+
+db::Result AccountSets::ensureCatalogue()
+{
+    return m_catalogue.ensure(DataFiles::catalogueFile());
+}
+
+QList<AccountRow> AccountSets::list(db::Result *error)
+{
+    return m_catalogue.rows(error);
+}
+
+bool AccountSets::databaseExists(const QString &code)
+{
+    return m_server->exists(code.trimmed());
+}
+
+db::Result AccountSets::check(const NewAccountSet &set)
+{
+    const QString code = set.code.trimmed();
+    if (code.isEmpty())
+        return db::Result::failure(msg::codeEmpty());
+    if (set.name.trimmed().isEmpty())
+        return db::Result::failure(msg::nameEmpty());
+    if (const QString problem = Catalogue::codeProblem(code); !problem.isEmpty())
+        return db::Result::failure(problem);
+    // The catalogue's own name is taken too, and so is a database nobody listed.
+    if (code.compare(Catalogue::databaseName(), Qt::CaseInsensitive) == 0 || m_server->exists(code))
+        return db::Result::failure(msg::codeDuplicate(), db::ErrorKind::KeyViolation);
+    db::Result error;
+    if (m_catalogue.find(code, &error))
+        return db::Result::failure(msg::codeDuplicate(), db::ErrorKind::KeyViolation);
+    if (!error)
+        return error;
+    if (set.name.size() > kNameWidth)
+        return db::Result::failure(msg::nameTooLong());
+    if (set.adminName.trimmed().isEmpty())
+        return db::Result::failure(msg::adminEmpty());
+    if (set.adminName.trimmed().size() > kNameWidth)
+        return db::Result::failure(msg::adminTooLong());
+    if (set.adminPassword.isEmpty())
+        return db::Result::failure(msg::passwordEmpty());
+    return {};
+}
+
+db::Result AccountSets::create(const NewAccountSet &set)
+{
+    if (db::Result r = ensureCatalogue(); !r)
+        return r;
+    if (db::Result r = check(set); !r)
+        return r;
+    const QString templateFile = DataFiles::templateFile();
+    if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
+        return db::Result::failure(msg::templateMissing());
+    const QString code = set.code.trimmed();
+    if (db::Result r = m_server->restore(code, templateFile); !r)
+        return r;
+    db::Result r = writeFirstOperator(set);
+    if (r)
+        r = m_catalogue.insert(code, set.name);
+    if (!r)
+        m_server->drop(code);
+    return r;
+}
+
+db::Result AccountSets::writeFirstOperator(const NewAccountSet &set)
+{
+    const QString hash = PasswordHash::hash(set.adminPassword);
+    if (hash.isEmpty())
+        return db::Result::failure(QStringLiteral("cannot hash the password"));
+    ServerConnection c(*m_server, set.code.trimmed());
+    if (!c.isOpen())
+        return c.result();
+    QSqlDatabase d = c.db();
+    const auto &dialect = db::SqlDialect::of(d);
+    // Outlives the transaction: PostgreSQL cannot free a statement inside an aborted one.
+    QSqlQuery q(d);
+    db::TransactionGuard tx(d);
+    if (!tx.isActive())
+        return db::Result::fromSqlError(tx.error());
+    q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\", \"password\", \"usedflag\", \"unauditflag\", \"superflag\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(dialect.toDb(1, ColumnType::Integer));
+    q.addBindValue(QStringLiteral("1"));
+    q.addBindValue(set.adminName.trimmed());
+    q.addBindValue(hash);
+    for (int i = 0; i < 3; ++i)
+        q.addBindValue(dialect.toDb(true, ColumnType::Bool));
+    if (!q.exec())
+        return db::Result::fromSqlError(q.lastError());
+    // usedflag says the operator's rights rows exist: the administrator may use every item.
+    q.prepare(QStringLiteral("INSERT INTO \"menu1right\" (\"userid\", \"menuid\", \"menuname\", \"right\") SELECT ?, \"menuid\", \"menuname\", ? FROM \"menu\""));
+    q.addBindValue(dialect.toDb(1, ColumnType::Integer));
+    q.addBindValue(dialect.toDb(true, ColumnType::Bool));
+    if (!q.exec())
+        return db::Result::fromSqlError(q.lastError());
+    if (set.sample)
+        if (db::Result r = fillSampleData(d, set.adminName.trimmed()); !r)
+            return r;
+    if (!tx.commit())
+        return db::Result::fromSqlError(tx.error());
+    return {};
+}
+
+db::Result AccountSets::remove(const QString &code)
+{
+    db::Result r;
+    const std::optional<AccountRow> row = listed(code, &r);
+    if (!row)
+        return r;
+    const QString name = row->code.trimmed();
+    // A database dropped by hand leaves only its row to remove.
+    if (m_server->exists(name))
+        if (r = m_server->drop(name); !r)
+            return r;
+    return m_catalogue.remove(name);
+}
+
+std::optional<AccountRow> AccountSets::listed(const QString &code, db::Result *error)
+{
+    std::optional<AccountRow> row = m_catalogue.find(code, error);
+    if (error->ok() && !row)
+        *error = db::Result::failure(msg::noSuchAccountSet());
+    return row;
+}
+
+db::Result AccountSets::backup(const QString &code, const QString &file)
+{
+    db::Result r;
+    const std::optional<AccountRow> row = listed(code, &r);
+    if (!row)
+        return r;
+    const QString name = row->code.trimmed();
+    if (!m_server->exists(name))
+        return db::Result::failure(QStringLiteral("database %1 does not exist").arg(name));
+    return m_server->backup(name, file);
+}
+
+db::Result AccountSets::restore(const QString &code, const QString &file)
+{
+    db::Result r;
+    const std::optional<AccountRow> row = listed(code, &r);
+    if (!row)
+        return r;
+    if (!QFileInfo(file).isFile())
+        return db::Result::failure(msg::backupFileMissing());
+    const schema::Database *layout = nullptr;
+    if (r = db::checkBackupFile(file, &layout); !r)
+        return r;
+    if (layout != &schema::accountSet())
+        return db::Result::failure(msg::notAnAccountSetBackup());
+    return m_server->restore(row->code.trimmed(), file);
+}
+
+}  // namespace setmanager

@@ -1,0 +1,57 @@
+#pragma once
+// Creating, deleting, backing up and restoring account sets on one server,
+// keeping the catalogue in step. No widgets: failures carry the text to show.
+#include "platform/db/DbServer.h"
+#include "platform/settings/Settings.h"
+#include "setmanager/Catalogue.h"
+
+#include <memory>
+
+namespace setmanager {
+
+struct NewAccountSet {
+    QString code;
+    QString name;
+    QString adminName;
+    QString adminPassword;
+    bool sample = false;
+};
+
+class AccountSets {
+public:
+    explicit AccountSets(const ServerChoice &choice);
+    ~AccountSets();
+
+    db::DbServer &server() { return *m_server; }
+    Catalogue &catalogue() { return m_catalogue; }
+
+    db::Result ping();
+    // Creates the catalogue from data/system when the server lacks it.
+    db::Result ensureCatalogue();
+    QList<AccountRow> list(db::Result *error = nullptr);
+    bool databaseExists(const QString &code);
+
+    // The first rule the new set breaks, in the order the wizard asks.
+    db::Result check(const NewAccountSet &set);
+    // Database first, with its first operator (and sample data), then the
+    // catalogue row; a failure on the way drops the database again.
+    db::Result create(const NewAccountSet &set);
+    // The next three take a listed code in any letter case.
+    // Drops the database, then removes the catalogue row. Refused, with both
+    // left as they were, while the database is in use.
+    db::Result remove(const QString &code);
+    // Writes the database to the file; an existing file is replaced.
+    db::Result backup(const QString &code, const QString &file);
+    // Replaces (or recreates) the database from the file; the old database
+    // stays as it was on any failure. The catalogue is not touched.
+    db::Result restore(const QString &code, const QString &file);
+
+private:
+    db::Result writeFirstOperator(const NewAccountSet &set);
+    std::optional<AccountRow> listed(const QString &code, db::Result *error);
+
+    std::unique_ptr<db::DbServer> m_server;
+    Catalogue m_catalogue;
+};
+
+}  // namespace setmanager

@@ -1,0 +1,294 @@
+#include "setmanager/CommandLine.h"
+
+#include "platform/settings/Settings.h"
+#include "setmanager/AccountSets.h"
+#include "setmanager/Messages.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+namespace setmanager {
+
+namespace {
+
+const char *kUsage =
+    "usage: setkeeper [gui]\n"
+    "       setkeeper list\n"
+    "       setkeeper create CODE NAME --admin NAME [--password-stdin] [--sample]\n"
+    "       setkeeper delete CODE\n"
+    "       setkeeper backup CODE FILE\n"
+    "       setkeeper restore CODE FILE [--yes]\n";
+
+struct Parsed {
+    QStringList positional;
+    QHash<QString, QString> options;  // flags map to an empty value
+    QString error;
+};
+
+// Options a command takes, and whether each carries a value.
+Parsed parse(const QStringList &args, const QHash<QString, bool> &known)
+{
+    Parsed p;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (!a.startsWith(QStringLiteral("--"))) {
+            p.positional << a;
+            continue;
+        }
+        QString name = a.mid(2);
+        QString value;
+        const qsizetype eq = name.indexOf(u'=');
+        const bool inlineValue = eq >= 0;
+        if (inlineValue) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        if (!known.contains(name)) {
+            p.error = QStringLiteral("unknown option --%1").arg(name);
+            return p;
+        }
+        if (known.value(name) && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                p.error = QStringLiteral("--%1 needs a value").arg(name);
+                return p;
+            }
+            value = args.at(++i);
+        } else if (!known.value(name) && inlineValue) {
+            p.error = QStringLiteral("--%1 takes no value").arg(name);
+            return p;
+        }
+        p.options.insert(name, value);
+    }
+    return p;
+}
+
+QString generatePassword()
+{
+    // No look-alikes (0/O, 1/l/I), so it can be read off a screen.
+    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    QString out;
+    for (int i = 0; i < 12; ++i)
+        out += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
+    return out;
+}
+
+class Runner {
+public:
+    Runner(QTextStream &out, QTextStream &err, QTextStream &in) : m_out(out), m_err(err), m_in(in) {}
+
+    int run(const QStringList &arguments)
+    {
+        const QString command = arguments.first();
+        const QStringList rest = arguments.mid(1);
+        if (command == u"list")
+            return list(rest);
+        if (command == u"create")
+            return create(rest);
+        if (command == u"delete")
+            return remove(rest);
+        if (command == u"backup")
+            return backup(rest);
+        if (command == u"restore")
+            return restore(rest);
+        if (command == u"help" || command == u"--help" || command == u"-h") {
+            m_out << kUsage;
+            return ExitOk;
+        }
+        return usage(QStringLiteral("unknown command \"%1\"").arg(command));
+    }
+
+private:
+    int usage(const QString &problem)
+    {
+        m_err << "setkeeper: " << problem << "\n" << kUsage;
+        m_err.flush();
+        return ExitUsage;
+    }
+
+    int fail(const QString &message)
+    {
+        m_err << "setkeeper: " << message << "\n";
+        m_err.flush();
+        return ExitFailure;
+    }
+
+    int done(const QString &message)
+    {
+        m_out << message << "\n";
+        m_out.flush();
+        return ExitOk;
+    }
+
+    // The command's positional arguments, exactly `count` of them.
+    bool take(const QStringList &args, const QHash<QString, bool> &known, qsizetype count, Parsed &p, int &exitCode)
+    {
+        p = parse(args, known);
+        if (!p.error.isEmpty()) {
+            exitCode = usage(p.error);
+            return false;
+        }
+        if (p.positional.size() != count) {
+            exitCode = usage(QStringLiteral("wrong number of arguments"));
+            return false;
+        }
+        return true;
+    }
+
+    // The server the settings name must answer before anything else.
+    bool reachable(AccountSets &sets, int &exitCode)
+    {
+        if (db::Result r = sets.ping(); !r) {
+            exitCode = fail(msg::serverUnreachable() + u' ' + r.message());
+            return false;
+        }
+        return true;
+    }
+
+    // The catalogue row of a code given in any letter case.
+    std::optional<AccountRow> listed(AccountSets &sets, const QString &code, int &exitCode)
+    {
+        db::Result error;
+        std::optional<AccountRow> row = sets.catalogue().find(code, &error);
+        if (!error)
+            exitCode = fail(error.message());
+        else if (!row)
+            exitCode = fail(QStringLiteral("%1 (%2)").arg(msg::noSuchAccountSet(), code));
+        return row;
+    }
+
+    int list(const QStringList &args)
+    {
+        Parsed p;
+        int code = ExitOk;
+        if (!take(args, {}, 0, p, code))
+            return code;
+        AccountSets sets(Settings().server());
+        if (!reachable(sets, code))
+            return code;
+        db::Result error;
+        const QList<AccountRow> rows = sets.list(&error);
+        if (!error)
+            return fail(error.message());
+        for (const AccountRow &row : rows)
+            m_out << row.code << '\t' << row.name << '\t' << row.created.toString(QStringLiteral("yyyy-MM-dd")) << '\n';
+        m_out.flush();
+        return ExitOk;
+    }
+
+    int create(const QStringList &args)
+    {
+        Parsed p;
+        int code = ExitOk;
+        if (!take(args, {{QStringLiteral("admin"), true}, {QStringLiteral("password-stdin"), false}, {QStringLiteral("sample"), false}},
+                  2, p, code))
+            return code;
+        if (!p.options.contains(QStringLiteral("admin")))
+            return usage(QStringLiteral("--admin NAME is required"));
+        NewAccountSet set;
+        set.code = p.positional.at(0);
+        set.name = p.positional.at(1);
+        set.adminName = p.options.value(QStringLiteral("admin"));
+        set.sample = p.options.contains(QStringLiteral("sample"));
+        const bool fromStdin = p.options.contains(QStringLiteral("password-stdin"));
+        if (fromStdin) {
+            const QString line = m_in.readLine();
+            if (line.isNull())
+                return fail(msg::passwordEmpty());
+            set.adminPassword = line;
+        } else {
+            set.adminPassword = generatePassword();
+        }
+        AccountSets sets(Settings().server());
+        if (!reachable(sets, code))
+            return code;
+        if (db::Result r = sets.create(set); !r)
+            return fail(r.message());
+        m_out << "created account set " << set.code << " (" << set.name << ")\n";
+        if (!fromStdin)
+            m_out << "operator: " << set.adminName.trimmed() << "\npassword: " << set.adminPassword << "\n";
+        m_out.flush();
+        return ExitOk;
+    }
+
+    int remove(const QStringList &args)
+    {
+        Parsed p;
+        int code = ExitOk;
+        if (!take(args, {}, 1, p, code))
+            return code;
+        AccountSets sets(Settings().server());
+        if (!reachable(sets, code))
+            return code;
+        const std::optional<AccountRow> row = listed(sets, p.positional.at(0), code);
+        if (!row)
+            return code;
+        if (db::Result r = sets.remove(row->code); !r)
+            return fail(r.message());
+        return done(QStringLiteral("deleted account set %1").arg(row->code));
+    }
+
+    int backup(const QStringList &args)
+    {
+        Parsed p;
+        int code = ExitOk;
+        if (!take(args, {}, 2, p, code))
+            return code;
+        AccountSets sets(Settings().server());
+        if (!reachable(sets, code))
+            return code;
+        const std::optional<AccountRow> row = listed(sets, p.positional.at(0), code);
+        if (!row)
+            return code;
+        const QString file = p.positional.at(1);
+        if (db::Result r = sets.backup(row->code, file); !r)
+            return fail(r.message());
+        return done(QStringLiteral("backed up %1 to %2").arg(row->code, file));
+    }
+
+    int restore(const QStringList &args)
+    {
+        Parsed p;
+        int code = ExitOk;
+        if (!take(args, {{QStringLiteral("yes"), false}}, 2, p, code))
+            return code;
+        AccountSets sets(Settings().server());
+        if (!reachable(sets, code))
+            return code;
+        const std::optional<AccountRow> row = listed(sets, p.positional.at(0), code);
+        if (!row)
+            return code;
+        const QString file = p.positional.at(1);
+        if (!QFileInfo(file).isFile())
+            return fail(msg::backupFileMissing());
+        if (sets.databaseExists(row->code) && !p.options.contains(QStringLiteral("yes")))
+            return fail(QStringLiteral("%1 (database %2 exists; add --yes to replace it)").arg(msg::restoreReplaceQuestion(), row->code));
+        if (db::Result r = sets.restore(row->code, file); !r)
+            return fail(r.message());
+        return done(QStringLiteral("restored %1 from %2").arg(row->code, file));
+    }
+
+    QTextStream &m_out;
+    QTextStream &m_err;
+    QTextStream &m_in;
+};
+
+}  // namespace
+
+bool wantsWizard(const QStringList &arguments)
+{
+    return arguments.isEmpty() || arguments.first() == u"gui" || arguments.first() == u"--screenshot";
+}
+
+int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err, QTextStream &in)
+{
+    Runner runner(out, err, in);
+    if (arguments.isEmpty()) {
+        err << kUsage;
+        return ExitUsage;
+    }
+    return runner.run(arguments);
+}
+
+}  // namespace setmanager

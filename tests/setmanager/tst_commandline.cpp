@@ -1,0 +1,148 @@
+#include "platform/crypto/PasswordHash.h"
+#include "setmanager/AccountSets.h"
+#include "setmanager/CommandLine.h"
+#include "setmanager/ServerConnection.h"
+#include "tests/support/TestFixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+using namespace setmanager;
+using testing::Fixture;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Outcome run(const QStringList &args, const QString &input = QString())
+{
+    Outcome o;
+    QString in = input;
+    QTextStream out(&o.out), err(&o.err), inStream(&in);
+    o.code = runCommandLine(args, out, err, inStream);
+    return o;
+}
+
+QString storedPassword(db::DbServer &server, const QString &database)
+{
+    ServerConnection c(server, database);
+    QSqlQuery q(c.db());
+    if (c.isOpen() && q.exec(QStringLiteral("SELECT \"password\" FROM \"clientright\" WHERE \"clientid\" = 1")) && q.next())
+        return q.value(0).toString();
+    return {};
+}
+
+}  // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void wrongUsageIsTold_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"frobnicate"};
+        QTest::newRow("list with argument") << QStringList{"list", "x"};
+        QTest::newRow("create without name") << QStringList{"create", "ABC", "--admin", "boss"};
+        QTest::newRow("create without admin") << QStringList{"create", "ABC", "公司"};
+        QTest::newRow("admin without value") << QStringList{"create", "ABC", "公司", "--admin"};
+        QTest::newRow("flag with value") << QStringList{"create", "ABC", "公司", "--admin", "boss", "--sample=yes"};
+        QTest::newRow("unknown option") << QStringList{"delete", "ABC", "--force"};
+        QTest::newRow("backup without file") << QStringList{"backup", "ABC"};
+        QTest::newRow("restore with extra") << QStringList{"restore", "ABC", "f", "g"};
+    }
+    void wrongUsageIsTold()
+    {
+        QFETCH(QStringList, args);
+        Fixture f;
+        const Outcome o = run(args);
+        QCOMPARE(o.code, 2);
+        QVERIFY(o.err.contains(QStringLiteral("usage: setkeeper")));
+        QVERIFY(o.out.isEmpty());
+        QVERIFY(!f.server().exists(QStringLiteral("ABC")));
+    }
+
+    void tasksRunWithTheWizardsChecks_data() { testing::addBackendRows(); }
+    void tasksRunWithTheWizardsChecks()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Shopbk_data"));
+
+        Outcome o = run({"list"});
+        QCOMPARE(o.code, 0);
+        QCOMPARE(o.out, QString());
+
+        o = run({"create", "Shop", "门店", "--admin", "店长", "--password-stdin", "--sample"}, QStringLiteral("门 pass'\n"));
+        QCOMPARE(o.code, 0);
+        QCOMPARE(o.err, QString());
+        QVERIFY(!o.out.contains(QStringLiteral("门 pass'")));
+        QVERIFY(PasswordHash::verify(QStringLiteral("门 pass'"), storedPassword(f.server(), QStringLiteral("Shop"))));
+
+        // The wizard's refusals, with its texts.
+        o = run({"create", "SHOP", "另一个", "--admin", "x"});
+        QCOMPARE(o.code, 1);
+        QCOMPARE(o.err, QStringLiteral("setkeeper: 帐套编码不能重复！\n"));
+        o = run({"create", "Shop1234567", "另一个", "--admin", "x"});
+        QCOMPARE(o.code, 1);
+        QCOMPARE(o.err, QStringLiteral("setkeeper: 帐套编码由3-10位字母和数字组成！\n"));
+
+        o = run({"list"});
+        QCOMPARE(o.out, QStringLiteral("Shop\t门店\t%1\n").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+
+        QCOMPARE(run({"backup", "shop", file}).code, 0);
+        // Replacing an existing set needs --yes.
+        o = run({"restore", "Shop", file});
+        QCOMPARE(o.code, 1);
+        QVERIFY(o.err.contains(QStringLiteral("该操作将删除现有数据库，确认恢复吗？")));
+        QCOMPARE(run({"restore", "Shop", file, "--yes"}).code, 0);
+        o = run({"restore", "Shop", dir.filePath(QStringLiteral("missing")), "--yes"});
+        QCOMPARE(o.code, 1);
+        QCOMPARE(o.err, QStringLiteral("setkeeper: 没有找到该数据库文件，请核实！\n"));
+        QCOMPARE(run({"backup", "Nowhere", file}).code, 1);
+
+        QCOMPARE(run({"delete", "SHOP"}).code, 0);
+        QVERIFY(!f.server().exists(QStringLiteral("Shop")));
+        QCOMPARE(run({"list"}).out, QString());
+        o = run({"delete", "Shop"});
+        QCOMPARE(o.code, 1);
+        QVERIFY(o.err.contains(QStringLiteral("没有找到该帐套！")));
+    }
+
+    void programPrintsTheNewPassword()
+    {
+        Fixture f;
+        QProcess p;
+        // Without DURORA_DATA it finds data/ next to itself.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DURORA_DATA"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(SETKEEPER_PROGRAM), {"create", "Shop", "门店", "--admin", "店长"});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(1), QStringLiteral("operator: 店长"));
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("password: ")));
+        const QString password = lines.at(2).mid(10);
+        QVERIFY(password.size() >= 12);
+        QVERIFY(PasswordHash::verify(password, storedPassword(f.server(), QStringLiteral("Shop"))));
+
+        p.start(QStringLiteral(SETKEEPER_PROGRAM), {"create", "Shop"});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
