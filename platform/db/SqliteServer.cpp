@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,13 +19,16 @@ const QString kSuffix = QStringLiteral(".sqlite");
 const QString kDriver = QStringLiteral("QSQLITE");
 }  // namespace
 
-SqliteServer::SqliteServer(QString dataDir) : m_dataDir(std::move(dataDir)) {}
-
-SqliteServer::~SqliteServer()
+// Shared locks that mark a database as in use, one per open connection.
+// Connections are process-wide, so are their locks: any server object may
+// close a connection another one opened.
+static QHash<QString, int> &useLocks()
 {
-    for (int fd : std::as_const(m_useLocks))
-        ::close(fd);
+    static QHash<QString, int> locks;
+    return locks;
 }
+
+SqliteServer::SqliteServer(QString dataDir) : m_dataDir(std::move(dataDir)) {}
 
 QString SqliteServer::pathOf(const QString &name) const
 {
@@ -205,7 +209,7 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
     const int fd = ::open(QFile::encodeName(pathOf(name)).constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         ::flock(fd, LOCK_SH | LOCK_NB);
-        m_useLocks.insert(connectionName, fd);
+        useLocks().insert(connectionName, fd);
     }
     if (error) *error = Result();
     return d;
@@ -213,9 +217,9 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
 
 void SqliteServer::close(const QString &connectionName)
 {
-    if (auto it = m_useLocks.find(connectionName); it != m_useLocks.end()) {
+    if (auto it = useLocks().find(connectionName); it != useLocks().end()) {
         ::close(it.value());
-        m_useLocks.erase(it);
+        useLocks().erase(it);
     }
     DbServer::close(connectionName);
 }

@@ -1,15 +1,12 @@
 #pragma once
 #include "platform/db/DbServer.h"
 
-#include <QHash>
-
 namespace db {
 
 // A data folder: database X is the file X.sqlite there.
 class SqliteServer : public DbServer {
 public:
     explicit SqliteServer(QString dataDir);
-    ~SqliteServer() override;
 
     QString backendName() const override { return QStringLiteral("sqlite"); }
     QStringList databases() override;
@@ -29,8 +26,6 @@ private:
     void removeFiles(const QString &path) const;
 
     QString m_dataDir;
-    // Shared locks that mark a database as in use, one per open connection.
-    QHash<QString, int> m_useLocks;
 };
 
 }  // namespace db

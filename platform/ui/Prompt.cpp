@@ -8,7 +8,10 @@ Prompt::Backend *g_backend = nullptr;
 
 Prompt::Answer showBox(Prompt::Kind kind, const QString &caption, const QString &text, QWidget *parent)
 {
-    QMessageBox box(kind == Prompt::Kind::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
+    const QMessageBox::Icon icon = kind == Prompt::Kind::Error ? QMessageBox::Critical
+        : kind == Prompt::Kind::Warning                        ? QMessageBox::Warning
+                                                               : QMessageBox::Information;
+    QMessageBox box(icon, caption, text,
                     QMessageBox::NoButton, parent);
     using A = Prompt::Answer;
     QList<std::pair<QAbstractButton *, A>> buttons;
@@ -17,6 +20,7 @@ Prompt::Answer showBox(Prompt::Kind kind, const QString &caption, const QString 
     };
     switch (kind) {
     case Prompt::Kind::Notice:
+    case Prompt::Kind::Warning:
     case Prompt::Kind::Error:
         add(QStringLiteral("确定"), QMessageBox::AcceptRole, A::Ok);
         break;
@@ -40,7 +44,12 @@ Prompt::Answer showBox(Prompt::Kind kind, const QString &caption, const QString 
         if (box.clickedButton() == button)
             return answer;
     // Closed with Esc or the close box.
-    return kind == Prompt::Kind::YesNo ? A::No : (kind == Prompt::Kind::Notice || kind == Prompt::Kind::Error ? A::Ok : A::Cancel);
+    switch (kind) {
+    case Prompt::Kind::YesNo: return A::No;
+    case Prompt::Kind::OkCancel:
+    case Prompt::Kind::YesNoCancel: return A::Cancel;
+    default: return A::Ok;
+    }
 }
 }  // namespace
 
@@ -62,6 +71,11 @@ Prompt::Answer Prompt::ask(Kind kind, const QString &caption, const QString &tex
 void Prompt::info(const QString &text, const QString &caption, QWidget *parent)
 {
     ask(Kind::Notice, caption, text, parent);
+}
+
+void Prompt::warning(const QString &text, const QString &caption, QWidget *parent)
+{
+    ask(Kind::Warning, caption, text, parent);
 }
 
 bool Prompt::confirm(const QString &text, const QString &caption, QWidget *parent)

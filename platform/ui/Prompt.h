@@ -8,12 +8,14 @@ class QWidget;
 class Prompt {
 public:
     enum class Answer { Ok, Cancel, Yes, No };
-    enum class Kind { Notice, OkCancel, YesNo, YesNoCancel, Error };
+    enum class Kind { Notice, Warning, OkCancel, YesNo, YesNoCancel, Error };
 
     static const QString &defaultCaption();  // "提示信息"
 
     // Notice with the information icon and "确定".
     static void info(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
+    // Notice with the warning icon and "确定".
+    static void warning(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
     // "确定"/"取消": true only for "确定".
     static bool confirm(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
     // "是"/"否": true only for "是".

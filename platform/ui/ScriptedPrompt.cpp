@@ -14,7 +14,7 @@ QStringList ScriptedPrompt::texts() const
 Prompt::Answer ScriptedPrompt::ask(Prompt::Kind kind, const QString &caption, const QString &text, QWidget *)
 {
     m_entries.append({kind, caption, text});
-    if (kind == Prompt::Kind::Notice || kind == Prompt::Kind::Error)
+    if (kind == Prompt::Kind::Notice || kind == Prompt::Kind::Warning || kind == Prompt::Kind::Error)
         return Prompt::Answer::Ok;
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
