@@ -1,8 +1,11 @@
 #include "client/mainwindow/BusinessWindow.h"
 
+#include "client/datamodule/Dataset.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
 
 BusinessWindow::BusinessWindow(const QString &objectName, const QString &caption, QWidget *parent) : QWidget(parent)
 {
@@ -41,6 +44,24 @@ void BusinessWindow::sendState(int number)
             a->trigger();
         return;
     }
+}
+
+void BusinessWindow::attachNavigator(Dataset *list)
+{
+    if (m_navigatorList == list)
+        return;
+    m_navigatorList = list;
+    emit navigatorChanged(list);
+}
+
+Dataset *BusinessWindow::navigatorList() const { return m_navigatorList; }
+
+QMenu *BusinessWindow::mainContextMenu(int which)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"TForm4")
+            return w->findChild<QMenu *>(QStringLiteral("PopupMenu%1").arg(which));
+    return nullptr;
 }
 
 void BusinessWindow::closeEvent(QCloseEvent *event)

@@ -14,8 +14,10 @@ QList<WindowEntry> &entries()
 
 void add(const WindowEntry &entry)
 {
+    // Windows that no navigation item opens (the colour chart) have no key
+    // and are told apart by their name.
     for (WindowEntry &e : entries())
-        if (e.menuId == entry.menuId) {
+        if (entry.menuId.isEmpty() ? e.objectName == entry.objectName : e.menuId == entry.menuId) {
             e = entry;
             return;
         }

@@ -8,7 +8,7 @@ class BusinessWindow;
 class QWidget;
 
 struct WindowEntry {
-    QString menuId;        // navigation key, "100"
+    QString menuId;        // navigation key, "100"; empty for a window no item opens ("TForm15")
     QString objectName;    // "TForm5"
     bool needsSizeGroups;  // opening refuses while no size group exists
     std::function<BusinessWindow *(QWidget *parent)> create;

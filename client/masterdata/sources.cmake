@@ -1,3 +1,13 @@
 target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CategoryDescriptions.cpp ${CMAKE_CURRENT_LIST_DIR}/CategoryDescriptions.h
+  ${CMAKE_CURRENT_LIST_DIR}/CategoryWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/CategoryWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/ColourChartWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ColourChartWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/DatasetBinding.cpp ${CMAKE_CURRENT_LIST_DIR}/DatasetBinding.h
+  ${CMAKE_CURRENT_LIST_DIR}/GoodsService.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsService.h
+  ${CMAKE_CURRENT_LIST_DIR}/GoodsWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/MasterPage.cpp ${CMAKE_CURRENT_LIST_DIR}/MasterPage.h
+  ${CMAKE_CURRENT_LIST_DIR}/MasterWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/MasterWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/PageDescription.h
+  ${CMAKE_CURRENT_LIST_DIR}/SizeWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SizeWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterMasterDataWindows.cpp
 )

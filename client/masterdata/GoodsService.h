@@ -1,0 +1,42 @@
+#pragma once
+// The goods window's writes that reach beyond the current row, each in one
+// transaction: a goods type's copy of its size group, deleting a type with
+// its sizes, deleting a goods with its colours and materials. Refusals carry
+// the text the window shows.
+#include "platform/db/DbError.h"
+#include "platform/db/Money.h"
+
+#include <QList>
+#include <QSqlDatabase>
+
+class GoodsService {
+public:
+    explicit GoodsService(QSqlDatabase database) : m_db(std::move(database)) {}
+
+    // Writes the group's sizes, in position order, as the type's sizes.
+    // Rows left under the type's name by a renamed or deleted type are
+    // replaced, so the type ends up with exactly the group's sizes.
+    db::Result copySizeGroup(const QString &goodsType, const QString &sizeGroup);
+
+    // Deletes the type and its sizes; refused with referencedText() while
+    // goods name the type.
+    db::Result deleteGoodsType(const QString &goodsType);
+
+    // Deletes the goods, its colours and its materials. Documents naming the
+    // goods keep their rows.
+    db::Result deleteGoods(const QString &goodsId);
+
+    // "数据已被引用，不能删除！"
+    static QString referencedText();
+
+    struct Material {
+        QString name;
+        Money share;
+    };
+    // The model text of a composition: empty, the one material's name, or
+    // "70%棉+30%麻" (whole shares, in the rows' order).
+    static QString modelText(const QList<Material> &materials);
+
+private:
+    QSqlDatabase m_db;
+};

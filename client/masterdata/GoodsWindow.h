@@ -1,0 +1,87 @@
+#pragma once
+// "货品资料": goods types with their sizes, and per type the goods with their
+// colours and material composition. Add, modify, save, cancel and delete act
+// in the context of the tab shown: type, goods record, goods colour or goods
+// material. Button12 ("百分比100") is clicked by the data module when the
+// material shares of a goods do not add up to 100.
+#include "client/masterdata/MasterWindow.h"
+
+class DataGrid;
+class DatasetModel;
+class MasterPage;
+class RecordInspector;
+class QStackedWidget;
+
+class GoodsWindow : public MasterWindow {
+    Q_OBJECT
+public:
+    enum class Context { Type, TypeSizes, Goods, Colours, Materials };
+
+    explicit GoodsWindow(DataModule *dm, QWidget *parent = nullptr);
+
+    bool isEditing() const override;
+    Context context() const;
+
+    QTabWidget *leftTabs() const { return m_left; }
+    QTabWidget *typePages() const { return m_typePages; }
+    QTabWidget *goodsPages() const { return m_goodsPages; }
+    RecordInspector *typeEditor() const;
+    RecordInspector *goodsEditor() const;
+    DataGrid *typeList() const;
+    DataGrid *goodsList() const;
+    DataGrid *colourGrid() const { return m_colourGrid; }
+    DataGrid *materialGrid() const { return m_materialGrid; }
+
+protected:
+    void add() override;
+    void modify() override;
+    void remove() override;
+    void save() override;
+    void cancel() override;
+    void opened() override;
+    void tabChanged(QTabWidget *tabs, int index) override;
+
+private:
+    void buildPages();
+    void startEditing();
+    void finishEditing(bool allCommands);
+    void refreshStatus();
+    void attachList();
+    void showTypeRecord();
+    bool needsSelected(Dataset *master, const QString &text);
+
+    void saveType();
+    void saveGoods();
+    void saveColour();
+    void saveMaterial();
+    void editMaterial();
+    void openMaterialCell();
+    bool keepUsedSizeGroup();
+    void rebuildModel();
+    void pickColour();
+    void pickMaterial();
+    void percentagesRefused();
+
+    Dataset *m_types;
+    Dataset *m_goods;
+    Dataset *m_sizeGroups;
+    Dataset *m_typeSizes;
+    Dataset *m_colours;
+    Dataset *m_colourTable;
+    Dataset *m_materials;
+    Dataset *m_materialTable;
+    Dataset *m_allGoods;
+
+    MasterPage *m_typePage = nullptr;
+    MasterPage *m_goodsPage = nullptr;
+    QTabWidget *m_left = nullptr;
+    QStackedWidget *m_right = nullptr;
+    QTabWidget *m_typePages = nullptr;
+    QTabWidget *m_goodsPages = nullptr;
+    DataGrid *m_sizeGrid = nullptr;
+    DataGrid *m_colourGrid = nullptr;
+    DataGrid *m_materialGrid = nullptr;
+
+    bool m_savingMaterial = false;
+    bool m_percentagesRefused = false;
+};

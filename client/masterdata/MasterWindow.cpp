@@ -1,0 +1,213 @@
+#include "client/masterdata/MasterWindow.h"
+
+#include "client/datamodule/DataModule.h"
+#include "client/datamodule/DatasetCatalog.h"
+#include "platform/ui/Prompt.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+MasterWindow::MasterWindow(DataModule *dm, const QString &objectName, const QString &caption, QWidget *parent)
+    : BusinessWindow(objectName, caption, parent), m_dm(dm), m_status(new QStatusBar(this))
+{
+    m_status->setSizeGripEnabled(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    layout->addWidget(m_status);
+
+    connect(command(1), &QAction::triggered, this, [this] { add(); });
+    connect(command(2), &QAction::triggered, this, [this] { modify(); });
+    connect(command(3), &QAction::triggered, this, [this] { remove(); });
+    connect(command(4), &QAction::triggered, this, [this] { save(); });
+    connect(command(5), &QAction::triggered, this, [this] { cancel(); });
+    command(1)->setText(QStringLiteral("增加"));
+    command(2)->setText(QStringLiteral("修改"));
+    command(3)->setText(QStringLiteral("删除"));
+    command(4)->setText(QStringLiteral("保存"));
+    command(5)->setText(QStringLiteral("取消"));
+    setEditingCommands(false);
+
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (isEditing())
+            runCommand(5);
+    });
+
+    // The window takes the whole screen (inside the main window: its workspace).
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->size());
+}
+
+MasterWindow::~MasterWindow()
+{
+    // Destroyed without closing (the main window going away): still put the
+    // shared datasets back.
+    if (!m_closed && m_dm) {
+        // What the subclass connected is gone already.
+        for (const QString &n : std::as_const(m_datasets))
+            disconnect(dataset(n), nullptr, this, nullptr);
+        closeDatasets();
+    }
+}
+
+Dataset *MasterWindow::dataset(const QString &name) const { return m_dm->dataset(name); }
+
+void MasterWindow::useDatasets(const QStringList &names)
+{
+    for (const QString &n : names)
+        if (!m_datasets.contains(n))
+            m_datasets << n;
+}
+
+void MasterWindow::relink(const QString &name, const QString &master, const QString &masterField, const QString &detailField)
+{
+    Dataset *ds = dataset(name);
+    ds->setMaster(master.isEmpty() ? nullptr : dataset(master), masterField, detailField);
+    if (!m_relinked.contains(name))
+        m_relinked << name;
+    if (ds->isOpen())
+        ds->refresh();
+}
+
+void MasterWindow::reorder(const QString &name, const QString &field)
+{
+    Dataset *ds = dataset(name);
+    ds->setOrder(field);
+    if (!m_reordered.contains(name))
+        m_reordered << name;
+    if (ds->isOpen())
+        ds->refresh();
+}
+
+void MasterWindow::setEditingCommands(bool editing)
+{
+    for (int n = 1; n <= 3; ++n)
+        command(n)->setEnabled(!editing);
+    for (int n = 4; n <= 5; ++n)
+        command(n)->setEnabled(editing);
+}
+
+void MasterWindow::guardTabs(QTabWidget *tabs)
+{
+    m_tabIndex.insert(tabs, tabs->currentIndex());
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
+        const int previous = m_tabIndex.value(tabs);
+        if (index == previous)
+            return;
+        if (isEditing()) {
+            {
+                QSignalBlocker block(tabs);
+                tabs->setCurrentIndex(previous);
+            }
+            Prompt::info(QStringLiteral("数据资料不完整！"), Prompt::defaultCaption(), this);
+            return;
+        }
+        m_tabIndex.insert(tabs, index);
+        tabChanged(tabs, index);
+    });
+}
+
+void MasterWindow::tabChanged(QTabWidget *, int) {}
+
+void MasterWindow::setContent(QWidget *content)
+{
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    delete layout->takeAt(0);
+    layout->insertWidget(0, content, 1);
+}
+
+QLabel *MasterWindow::statusPanel(int index)
+{
+    while (m_panels.size() <= index) {
+        auto *panel = new QLabel(m_status);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setMinimumWidth(160);
+        m_status->addWidget(panel, m_panels.size() == 0 ? 0 : 1);
+        m_panels << panel;
+    }
+    return m_panels[index];
+}
+
+QString MasterWindow::statusText(int panel) const
+{
+    return panel < m_panels.size() ? m_panels[panel]->text() : QString();
+}
+
+bool MasterWindow::closeQuery()
+{
+    if (!isEditing())
+        return true;
+    switch (Prompt::yesNoCancel(QStringLiteral("数据已修改,是否保存？"), Prompt::defaultCaption(), this)) {
+    case Prompt::Answer::Yes:
+        runCommand(4);
+        return false;
+    case Prompt::Answer::No:
+        runCommand(5);
+        return !isEditing();
+    default:
+        return false;
+    }
+}
+
+void MasterWindow::showEvent(QShowEvent *event)
+{
+    BusinessWindow::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    // Inside the main window the whole workspace is the screen it can take.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && frame->mdiArea()
+        && !frame->isMaximized()) {
+        frame->move(0, 0);
+        frame->resize(frame->mdiArea()->viewport()->size());
+    }
+    for (const QString &n : std::as_const(m_datasets)) {
+        Dataset *ds = dataset(n);
+        if (!ds->isOpen() && !ds->open())
+            Prompt::error(ds->lastError().message(), this);
+    }
+    opened();
+    sendState(9);
+}
+
+void MasterWindow::closeDatasets()
+{
+    if (m_opened)
+        for (auto it = m_datasets.crbegin(); it != m_datasets.crend(); ++it) {
+            Dataset *ds = dataset(*it);
+            ds->cancel();
+            ds->close();
+        }
+    for (const QString &n : std::as_const(m_relinked)) {
+        const DatasetDeclaration *d = DatasetCatalog::find(n);
+        dataset(n)->setMaster(d && !d->master.isEmpty() ? dataset(d->master) : nullptr, d ? d->masterField : QString(),
+                              d ? d->detailField : QString());
+    }
+    for (const QString &n : std::as_const(m_reordered)) {
+        const DatasetDeclaration *d = DatasetCatalog::find(n);
+        dataset(n)->setOrder(d ? d->order : QString());
+    }
+}
+
+void MasterWindow::closeEvent(QCloseEvent *event)
+{
+    BusinessWindow::closeEvent(event);
+    if (!event->isAccepted() || m_closed)
+        return;
+    m_closed = true;
+    attachNavigator(nullptr);
+    closeDatasets();
+    sendState(1);
+}
