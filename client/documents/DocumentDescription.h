@@ -1,0 +1,106 @@
+#pragma once
+// Everything that makes one document window different from another: the
+// kind (tables, numbering, texts, stock notes), the datasets, captions,
+// criteria, columns, header editors, command numbers and print texts.
+// DocumentWindow reads nothing else.
+#include "client/documents/DocumentKind.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct DocumentDescription {
+    // One control of the list's criteria strip.
+    struct Criterion {
+        enum class Control { DateRange, Combo, Lookup } control = Control::Combo;
+        QString label;
+        QString name;        // objectName the list filter reads ("wwDBComboBox3")
+        QString toName;      // DateRange: the second picker
+        QStringList items;   // Combo
+        QString dataset;     // Lookup: the list it offers
+        QString field;       // Lookup: the column it shows
+    };
+
+    // A grid column over a field of the dataset.
+    struct Column {
+        QString field;
+        QString title;
+        int width = 0;             // 0: the grid's default
+        bool hidden = false;
+        bool total = false;        // footer sum
+        QString footerText;        // fixed footer text ("合计")
+        bool tinted = false;       // background RGB(230,255,255)
+        // When the cell takes input while the document is added or edited.
+        enum class Input { Always, Never, WhileAdding, WhileEditing } input = Input::Always;
+        bool sizeColumn = false;   // x_1 .. x_8
+        bool pick = false;         // ellipsis: goods or colour pick
+    };
+
+    // A header editor of the document tab.
+    struct Editor {
+        enum class Control { Text, Combo, Date, Lookup } control = Control::Text;
+        QString label;
+        QString field;
+        int row = 0;               // 0 or 1
+        QStringList items;         // Combo
+        QString dataset;           // Lookup: the list it offers
+        QString lookupField;       // Lookup: the column written into the field
+        QString lookupTitle;       // Lookup: the dialog's column title
+        bool hidden = false;
+        bool alwaysReadOnly = false;
+    };
+
+    enum class Command {
+        None, Add, Edit, Delete, Save, Cancel, ComputeLine, Status, StatusEditing, GoodsHeadings, AllHeadings,
+        ListTotals, SizesReadOnly, Audit, Unaudit, Post, Unpost, Reversal, Freeze, Unfreeze, Fit, Restore,
+        Navigator, DeleteNew, StockNote, PostButtonsOn, PostButtonsOff, Preview, Print, ListTitles
+    };
+    struct CommandEntry {
+        int number;
+        Command command;
+        QString caption;
+    };
+
+    DocumentKind kind;
+    QString windowName;       // "TForm17"
+    QString caption;          // window caption and title bar
+    QString listTab;
+    QString documentTab;
+    QString headerDataset;    // "wwTable35"
+    QString lineDataset;      // "wwTable36"
+
+    QList<Criterion> criteria;
+    QList<Column> listColumns;
+    QList<Column> lineColumns;
+    QList<Editor> editors;
+    QList<CommandEntry> commands;
+
+    QString goodsPriceField;  // goods column that fills the line's unit price
+    QString lineBrandField = QStringLiteral("brand");
+    QString lineMenuAdd;
+    QString lineMenuDelete;
+    // Leaving the line grid while a line is being entered shows the kind's "incomplete" notice.
+    bool noticeOnLeavingLines = false;
+
+    // Print: the title, the document tab's header line and the footer, with
+    // "%[name]" placeholders; placeholder -> header field.
+    QString printTitle;
+    QString printHeaderLine;
+    QStringList printFooter;  // segments; the last one is right-aligned
+    QList<QPair<QString, QString>> placeholders;
+    bool printUsesListLayout = false;  // "打印" prints the list layout on both tabs
+
+    // The main window's state commands for the list tab, the document tab and editing.
+    int listState = 2;
+    int documentState = 3;
+    int editingState = 4;
+
+    int commandNumber(Command command) const
+    {
+        for (const CommandEntry &c : commands)
+            if (c.command == command)
+                return c.number;
+        return 0;
+    }
+};

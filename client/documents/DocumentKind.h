@@ -1,0 +1,65 @@
+#pragma once
+// What the services need to know about one kind of document: its tables and
+// identities, its counter, the stock notes its audit writes, what a reversal
+// negates, its line computation, its required fields and its texts. The
+// kinds differ in these values only.
+#include "client/documents/DocumentMessages.h"
+#include "schema/Schema.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+struct DocumentKind {
+    // A stock note written, already audited, when a document is audited.
+    struct StockNote {
+        QString counter;        // controlno column, "stockno_1"
+        QString reference;      // salesorderno = reference + the document's no
+        QString type;           // fixed movement type; empty copies the document's
+        enum class Direction { Copy, Negate, In, Out } direction = Direction::Copy;
+        QString warehouseField = QStringLiteral("warehouse");
+        // The lines it takes: all; those with a positive quantity; or those with a
+        // negative quantity, turned positive. A selective note totals its own lines,
+        // carries no amount and is not written when it has no line.
+        enum class Lines { All, Positive, Negative } lines = Lines::All;
+        // Line columns: source position -> stockdetail position; empty copies 1..last.
+        QList<QPair<int, int>> lineMap;
+    };
+
+    // A value Save requires, in the order the checks run.
+    struct Required {
+        QString field;
+        bool onLine = false;  // of the current line rather than of the header
+        QString message;
+    };
+
+    QString name;          // "采购收货单", used in the texts
+    QString headerTable;   // "purchase"
+    QString lineTable;     // "purchasedetail"
+    QString idField;       // "purchaseid" (also the lines' link)
+    QString noField = QStringLiteral("no");
+    QString codeField = QStringLiteral("code");
+    QString memoField;     // the header's remark ("demo")
+    int direction = 0;     // written on add and required by the list; 0 = none
+    QString counter;       // controlno column; empty: no is made from the id
+    bool lastIdOnSave = true;
+    bool lastIdOnDelete = false;
+    bool unauditClearsWarehouse = true;
+    // Header totals written at save: header field <- sum of a line field.
+    QList<QPair<QString, QString>> totals;
+    // Header fields the document windows edit; Save writes these.
+    QStringList editableFields;
+    QList<Required> required;
+    // Reversal: header and line fields that the copy negates.
+    QStringList negatedHeaderFields;
+    QStringList negatedLineFields;
+    // Recomputes a line's derived values in place (quantity, amount, ...).
+    std::function<void(const schema::Table &lines, QVariantList &line)> computeLine;
+    QList<StockNote> stockNotes;
+    DocumentMessages messages;
+
+    // "0000000" followed by the decimal digits, not padded.
+    static QString numberText(qint64 code) { return QStringLiteral("0000000") + QString::number(code); }
+};

@@ -1,0 +1,283 @@
+#include "client/documents/DocumentLifecycle.h"
+
+#include "client/documents/DocumentNumbering.h"
+#include "client/documents/DocumentRefusal.h"
+#include "client/documents/StockNoteWriter.h"
+#include "client/documents/TableAccess.h"
+#include "platform/db/Money.h"
+#include "platform/db/TransactionGuard.h"
+
+namespace {
+
+db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
+
+QString filled(const QString &text, const DocumentLifecycle::Flags &flags)
+{
+    return DocumentMessages::fill(text, flags.no);
+}
+
+// A document re-read under a lock on its header table, inside the guard's transaction.
+struct Locked {
+    db::TransactionGuard guard;
+    TableAccess headers;
+    std::optional<QVariantList> row;
+    DocumentLifecycle::Flags flags;
+    db::Result error;
+
+    Locked(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+        : guard(database), headers(database, kind.headerTable)
+    {
+        if (!guard.isActive() || !guard.lockTable(kind.headerTable)) {
+            error = guardError(guard);
+            return;
+        }
+        row = headers.rowWhere(kind.idField, id);
+        if (!row) {
+            error = headers.error().ok() ? db::Result::failure(QStringLiteral("%1 %2 no longer exists").arg(kind.headerTable).arg(id))
+                                         : headers.error();
+            return;
+        }
+        flags = DocumentLifecycle::Flags::of(headers.table(), *row);
+    }
+    bool ok() const { return error.ok(); }
+    db::Result set(const DocumentKind &kind, qint64 id, const QVariantMap &values)
+    {
+        if (!headers.update(values, kind.idField, id))
+            return headers.error();
+        if (!guard.commit())
+            return guardError(guard);
+        return {};
+    }
+};
+
+QVariant negated(const schema::Column &column, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return v;
+    switch (column.type) {
+    case schema::ColumnType::Money: return QVariant::fromValue(-Money::fromVariant(v));
+    case schema::ColumnType::Number: return -v.toDouble();
+    default: return -v.toLongLong();
+    }
+}
+
+db::Result writeNotes(db::TransactionGuard &guard, QSqlDatabase database, const DocumentKind &kind,
+                      const QVariantList &header, qint64 id)
+{
+    TableAccess lines(database, kind.lineTable);
+    const QList<QVariantList> rows = lines.rowsWhere(kind.idField, id);
+    if (!lines.error().ok())
+        return lines.error();
+    for (const DocumentKind::StockNote &note : kind.stockNotes) {
+        db::Result error;
+        qint64 stockId = 0;
+        if (!StockNoteWriter::write(guard, database, kind, note, header, rows, &stockId, &error))
+            return error;
+    }
+    return {};
+}
+
+}  // namespace
+
+DocumentLifecycle::Flags DocumentLifecycle::Flags::of(const schema::Table &header, const QVariantList &row)
+{
+    auto flag = [&](const char *name) {
+        const int i = header.columnIndex(QString::fromLatin1(name));
+        return i >= 0 && row.value(i).toBool();
+    };
+    Flags f;
+    f.audited = flag("auditflag");
+    f.posted = flag("tallyflag");
+    f.reversed = flag("usedflag");
+    const int no = header.columnIndex(QStringLiteral("no"));
+    f.no = no >= 0 ? row.value(no).toString() : QString();
+    return f;
+}
+
+QString DocumentLifecycle::editRefusal(const DocumentKind &kind, const Flags &flags)
+{
+    return flags.audited || flags.posted ? filled(kind.messages.editRefused, flags) : QString();
+}
+
+QString DocumentLifecycle::deleteRefusal(const DocumentKind &kind, const Flags &flags)
+{
+    return flags.audited || flags.posted ? filled(kind.messages.deleteRefused, flags) : QString();
+}
+
+QString DocumentLifecycle::auditRefusal(const DocumentKind &kind, const Flags &flags)
+{
+    return flags.audited ? filled(kind.messages.auditAlready, flags) : QString();
+}
+
+QString DocumentLifecycle::unauditRefusal(const DocumentKind &kind, const Flags &flags)
+{
+    if (flags.posted)
+        return filled(kind.messages.unauditPosted, flags);
+    if (!flags.audited)
+        return filled(kind.messages.unauditNotAudited, flags);
+    return {};
+}
+
+QString DocumentLifecycle::postRefusal(const DocumentKind &kind, const Flags &flags)
+{
+    if (!flags.audited)
+        return filled(kind.messages.postNotAudited, flags);
+    if (flags.posted)
+        return filled(kind.messages.postAlready, flags);
+    return {};
+}
+
+QString DocumentLifecycle::unpostRefusal(const DocumentKind &kind, const Flags &flags)
+{
+    return flags.posted ? QString() : filled(kind.messages.unpostNotPosted, flags);
+}
+
+QString DocumentLifecycle::reversalRefusal(const DocumentKind &kind, const Flags &flags)
+{
+    return flags.reversed ? filled(kind.messages.reversalAlready, flags) : QString();
+}
+
+QString DocumentLifecycle::reversalUnaudited(const DocumentKind &kind, const Flags &flags)
+{
+    return flags.audited || flags.posted ? QString() : filled(kind.messages.reversalNotAudited, flags);
+}
+
+db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &kind, qint64 id,
+                                    const QString &operatorName, const QString &warehouse)
+{
+    Locked doc(database, kind, id);
+    if (!doc.ok())
+        return doc.error;
+    const QString refusal = auditRefusal(kind, doc.flags);
+    if (!refusal.isEmpty())
+        return DocumentRefusal::refuse(refusal);
+    QVariantMap values{{QStringLiteral("auditflag"), true}, {QStringLiteral("audit"), operatorName}};
+    if (!warehouse.isEmpty())
+        values.insert(QStringLiteral("warehouse"), warehouse);
+    if (!doc.headers.update(values, kind.idField, id))
+        return doc.headers.error();
+    QVariantList header = *doc.row;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        header[doc.headers.position(it.key())] = it.value();
+    if (const db::Result r = writeNotes(doc.guard, database, kind, header, id); !r)
+        return r;
+    if (!doc.guard.commit())
+        return guardError(doc.guard);
+    return {};
+}
+
+db::Result DocumentLifecycle::writeStockNotes(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+{
+    Locked doc(database, kind, id);
+    if (!doc.ok())
+        return doc.error;
+    if (!doc.flags.audited)
+        return db::Result::failure(QStringLiteral("%1 is not audited").arg(doc.flags.no));
+    if (const db::Result r = writeNotes(doc.guard, database, kind, *doc.row, id); !r)
+        return r;
+    if (!doc.guard.commit())
+        return guardError(doc.guard);
+    return {};
+}
+
+db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+{
+    Locked doc(database, kind, id);
+    if (!doc.ok())
+        return doc.error;
+    const QString refusal = unauditRefusal(kind, doc.flags);
+    if (!refusal.isEmpty())
+        return DocumentRefusal::refuse(refusal);
+    QVariantMap values{{QStringLiteral("audit"), QVariant()},
+                       {QStringLiteral("auditflag"), false},
+                       {QStringLiteral("usedflag"), false}};
+    if (kind.unauditClearsWarehouse)
+        values.insert(QStringLiteral("warehouse"), QVariant());
+    return doc.set(kind, id, values);
+}
+
+db::Result DocumentLifecycle::post(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+{
+    Locked doc(database, kind, id);
+    if (!doc.ok())
+        return doc.error;
+    const QString refusal = postRefusal(kind, doc.flags);
+    if (!refusal.isEmpty())
+        return DocumentRefusal::refuse(refusal);
+    return doc.set(kind, id, {{QStringLiteral("tallyflag"), true}});
+}
+
+db::Result DocumentLifecycle::unpost(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+{
+    Locked doc(database, kind, id);
+    if (!doc.ok())
+        return doc.error;
+    const QString refusal = unpostRefusal(kind, doc.flags);
+    if (!refusal.isEmpty())
+        return DocumentRefusal::refuse(refusal);
+    return doc.set(kind, id, {{QStringLiteral("tallyflag"), false}});
+}
+
+db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind &kind, qint64 id, qint64 *copyId)
+{
+    Locked doc(database, kind, id);
+    if (!doc.ok())
+        return doc.error;
+    QString refusal = reversalRefusal(kind, doc.flags);
+    if (refusal.isEmpty())
+        refusal = reversalUnaudited(kind, doc.flags);
+    if (!refusal.isEmpty())
+        return DocumentRefusal::refuse(refusal);
+    db::Result error;
+    const std::optional<DocumentNumbering::Number> number =
+        DocumentNumbering::take(doc.guard, database, DocumentNumbering::of(kind), &error);
+    if (!number)
+        return error;
+    if (!doc.headers.update({{QStringLiteral("usedflag"), true}}, kind.idField, id))
+        return doc.headers.error();
+
+    const schema::Table &headerTable = doc.headers.table();
+    QVariantList copy = *doc.row;
+    auto set = [&](const QString &field, const QVariant &value) {
+        const int i = doc.headers.position(field);
+        if (i >= 0)
+            copy[i] = value;
+    };
+    set(kind.idField, number->id);
+    set(kind.noField, number->no);
+    if (!kind.codeField.isEmpty())
+        set(kind.codeField, number->code);
+    set(kind.memoField, DocumentMessages::fill(kind.messages.reversalMemo, doc.flags.no));
+    set(QStringLiteral("auditflag"), false);
+    set(QStringLiteral("tallyflag"), false);
+    set(QStringLiteral("usedflag"), false);
+    for (const QString &f : kind.negatedHeaderFields) {
+        const int i = doc.headers.position(f);
+        copy[i] = negated(headerTable.columns.at(i), copy.at(i));
+    }
+    if (!doc.headers.insert(copy))
+        return doc.headers.error();
+
+    TableAccess lines(database, kind.lineTable);
+    const QList<QVariantList> rows = lines.rowsWhere(kind.idField, id);
+    if (!lines.error().ok())
+        return lines.error();
+    for (QVariantList line : rows) {
+        line[lines.position(kind.idField)] = number->id;
+        for (const QString &f : kind.negatedLineFields) {
+            const int i = lines.position(f);
+            line[i] = negated(lines.table().columns.at(i), line.at(i));
+        }
+        if (kind.computeLine)
+            kind.computeLine(lines.table(), line);
+        if (!lines.insert(line))
+            return lines.error();
+    }
+    if (!DocumentNumbering::writeCounter(database, kind.counter, number->code, std::nullopt, &error))
+        return error;
+    if (!doc.guard.commit())
+        return guardError(doc.guard);
+    if (copyId)
+        *copyId = number->id;
+    return {};
+}

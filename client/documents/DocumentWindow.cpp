@@ -1,0 +1,1298 @@
+#include "client/documents/DocumentWindow.h"
+
+#include "client/datamodule/DataModule.h"
+#include "client/datamodule/Dataset.h"
+#include "client/documents/DatePicker.h"
+#include "client/documents/DocumentGrid.h"
+#include "client/documents/DocumentLifecycle.h"
+#include "client/documents/DocumentNumbering.h"
+#include "client/documents/DocumentRefusal.h"
+#include "client/documents/DocumentStore.h"
+#include "client/documents/GridFooter.h"
+#include "client/documents/GridModel.h"
+#include "client/documents/GridPrinter.h"
+#include "client/documents/GridView.h"
+#include "client/documents/LineDelegate.h"
+#include "client/documents/LookupField.h"
+#include "client/documents/PickList.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kAudited(230, 255, 255);
+const QColor kPosted(254, 232, 226);
+
+bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
+
+QString text(const QVariant &v) { return Dataset::valueText(v); }
+
+// The current line, ready for values: the row being entered, the current
+// stored row in edit state, or a new row when there is none.
+bool linesStartEditing(Dataset *lines)
+{
+    if (lines->isEditing())
+        return true;
+    if (lines->currentRow() < 0)
+        return lines->append();
+    return lines->edit();
+}
+
+// A combo box that can be made read-only without greying it.
+void setComboReadOnly(QComboBox *combo, bool readOnly)
+{
+    combo->setProperty("readOnly", readOnly);
+    combo->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
+    combo->setStyleSheet(readOnly ? QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }") : QString());
+}
+
+}  // namespace
+
+DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *parent)
+    : BusinessWindow(description.windowName, description.caption, parent), m_d(description)
+{
+    m_dm = DataModule::instance();
+    m_header = m_dm->dataset(m_d.headerDataset);
+    m_lines = m_dm->dataset(m_d.lineDataset);
+    m_goods = m_dm->dataset(QStringLiteral("wwTable31"));
+    m_goodsType = m_dm->dataset(QStringLiteral("wwTable32"));
+    m_typeSizes = m_dm->dataset(QStringLiteral("wwTable11"));
+    m_goodsPick = m_dm->dataset(QStringLiteral("wwTable15"));
+    m_colours = m_dm->dataset(QStringLiteral("wwTable7"));
+    m_groups = m_dm->dataset(QStringLiteral("wwTable3"));
+    m_groupSizes = m_dm->dataset(QStringLiteral("wwTable26"));
+    m_warehouses = m_dm->dataset(QStringLiteral("wwTable112"));
+    m_dm->setCriteriaSource(m_d.windowName, this);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    auto *listTab = new QWidget;
+    auto *documentTab = new QWidget;
+    m_tabs->addTab(listTab, m_d.listTab);
+    m_tabs->addTab(documentTab, m_d.documentTab);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabs);
+
+    openDatasets();
+    buildListTab(listTab);
+    buildDocumentTab(documentTab);
+    createCommands();
+    allGroupHeadings();
+    showHeader();
+    setEditing(Mode::Browsing);
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_revertingTab)
+            return;
+        if (isEntering()) {
+            Prompt::info(m_d.kind.messages.incomplete, Prompt::defaultCaption(), this);
+            m_revertingTab = true;
+            m_tabs->setCurrentIndex(m_previousTab);
+            m_revertingTab = false;
+            return;
+        }
+        m_previousTab = index;
+        if (index == 0)
+            refreshList();
+        else
+            allGroupHeadings();
+        if (m_mode == Mode::Browsing)
+            attachCurrentNavigator();
+    });
+    connect(m_header, &Dataset::currentChanged, this, [this] {
+        showHeader();
+        updatePanels();
+    });
+    connect(m_header, &Dataset::stateChanged, this, [this] { showHeader(); });
+    connect(m_lines, &Dataset::rowsReset, this, [this] { updatePanels(); });
+    connect(m_lines, &Dataset::stateChanged, this, [this] { updatePanels(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        // The return window warns when the cursor leaves a line still being entered.
+        if (!m_d.noticeOnLeavingLines || !old || !now || !m_lines->isEditing())
+            return;
+        if (m_lineGrid->isAncestorOf(old) && isAncestorOf(now) && !m_lineGrid->isAncestorOf(now))
+            Prompt::info(m_d.kind.messages.incomplete, Prompt::defaultCaption(), this);
+    });
+
+    resize(sizeHint());
+    m_listGrid->footer()->update();
+    updatePanels();  // the state goes out when the window shows
+    attachCurrentNavigator();
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    if (m_dm)
+        m_dm->setCriteriaSource(m_d.windowName, nullptr);
+    if (!m_closed)
+        closeDatasets();
+}
+
+// ---------------------------------------------------------------- building
+
+void DocumentWindow::openDatasets()
+{
+    QList<Dataset *> wanted{m_groups, m_groupSizes, m_goods, m_goodsType, m_typeSizes, m_goodsPick,
+                            m_colours, m_warehouses, m_header, m_lines};
+    for (const DocumentDescription::Editor &e : m_d.editors)
+        if (!e.dataset.isEmpty())
+            wanted << m_dm->dataset(e.dataset);
+    for (const DocumentDescription::Criterion &c : m_d.criteria)
+        if (!c.dataset.isEmpty())
+            wanted << m_dm->dataset(c.dataset);
+    for (Dataset *ds : wanted) {
+        if (!ds || ds->isOpen())
+            continue;
+        if (ds->open())
+            m_opened << ds;
+        else
+            Prompt::error(ds->lastError().message(), this);
+    }
+    const QVariant max = m_dm->queryValue(QStringLiteral("wwQuery1"));
+    m_maxSizes = qBound(0, max.isNull() ? 0 : max.toInt(), 8);
+}
+
+void DocumentWindow::closeDatasets()
+{
+    // Lines first: they follow the header.
+    for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it)
+        if (*it)
+            (*it)->close();
+    m_opened.clear();
+}
+
+void DocumentWindow::buildListTab(QWidget *tab)
+{
+    auto *strip = new QHBoxLayout;
+    for (const DocumentDescription::Criterion &c : m_d.criteria) {
+        strip->addWidget(new QLabel(c.label, tab));
+        if (c.control == DocumentDescription::Criterion::Control::DateRange) {
+            auto *from = new DatePicker(tab);
+            from->setObjectName(c.name);
+            from->setToday(m_dm->session().workDate);
+            auto *to = new DatePicker(tab);
+            to->setObjectName(c.toName);
+            to->setToday(m_dm->session().workDate);
+            strip->addWidget(from);
+            strip->addWidget(new QLabel(QStringLiteral("—"), tab));
+            strip->addWidget(to);
+            m_criteria.insert(c.name, from);
+            m_criteria.insert(c.toName, to);
+            continue;
+        }
+        auto *combo = new QComboBox(tab);
+        combo->setObjectName(c.name);
+        combo->setEditable(true);
+        combo->setMinimumWidth(110);
+        combo->addItem(QString());
+        if (c.control == DocumentDescription::Criterion::Control::Combo) {
+            combo->addItems(c.items);
+        } else if (Dataset *ds = m_dm->dataset(c.dataset)) {
+            const int p = ds->fieldIndex(c.field);
+            for (int r = 0; r < ds->rowCount(); ++r)
+                combo->addItem(text(ds->valueAt(r, p)));
+        }
+        combo->setCurrentIndex(0);
+        strip->addWidget(combo);
+        m_criteria.insert(c.name, combo);
+    }
+    auto *search = new QToolButton(tab);
+    search->setObjectName(QStringLiteral("SearchButton"));
+    search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    auto *clear = new QToolButton(tab);
+    clear->setObjectName(QStringLiteral("ClearButton"));
+    clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    strip->addWidget(search);
+    strip->addWidget(clear);
+    strip->addStretch(1);
+    connect(search, &QToolButton::clicked, this, [this] { refreshList(); });
+    connect(clear, &QToolButton::clicked, this, &DocumentWindow::clearCriteria);
+
+    m_listGrid = new DocumentGrid(tab);
+    m_listGrid->setObjectName(QStringLiteral("ListGrid"));
+    m_listModel = new GridModel(m_header, m_d.listColumns, this);
+    m_listModel->setRowColour([this](int row) {
+        const bool audited = m_header->valueAt(row, m_header->fieldIndex(QStringLiteral("auditflag"))).toBool();
+        const bool posted = m_header->valueAt(row, m_header->fieldIndex(QStringLiteral("tallyflag"))).toBool();
+        return audited && posted ? kPosted : audited ? kAudited : QColor();
+    });
+    for (int c = 0; c < m_d.listColumns.size(); ++c)
+        if (m_d.listColumns[c].width > 0)
+            m_listGrid->setSetWidth(c, m_d.listColumns[c].width);
+    m_listGrid->setModel(m_listModel);
+    for (int c = 0; c < m_d.listColumns.size(); ++c)
+        m_listGrid->setColumnHidden(c, m_d.listColumns[c].hidden);
+    m_listGrid->setFrozenColumns(1);
+    m_listGrid->setTitleLines(2);
+    m_listGrid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listGrid->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
+    connectGrid(m_listGrid);
+    connect(m_listGrid->view(), &QAbstractItemView::doubleClicked, this, [this] { m_tabs->setCurrentIndex(1); });
+    connect(m_listGrid->view(), &GridView::enterPressed, this, [this] { m_tabs->setCurrentIndex(1); });
+    connect(m_listGrid->view(), &QAbstractItemView::clicked, this, [this] { refreshStatus(false); });
+    m_listGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_listGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        // The main window's shared list menu.
+        if (QMenu *menu = BusinessWindow::mainContextMenu(1))
+            menu->exec(m_listGrid->view()->viewport()->mapToGlobal(at));
+    });
+
+    auto *status = new QStatusBar(tab);
+    status->setSizeGripEnabled(false);
+    for (int width : {200, 200, 50}) {
+        auto *panel = new QLabel(status);
+        panel->setMinimumWidth(width);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        status->addWidget(panel, width == 50 ? 1 : 0);
+        m_listStatus << panel;
+    }
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(2, 2, 2, 0);
+    layout->addLayout(strip);
+    layout->addWidget(m_listGrid, 1);
+    layout->addWidget(status);
+}
+
+void DocumentWindow::buildDocumentTab(QWidget *tab)
+{
+    auto *title = new QLabel(m_d.caption, tab);
+    title->setObjectName(QStringLiteral("TitleBar"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    title->setFont(f);
+    title->setAutoFillBackground(true);
+    title->setStyleSheet(QStringLiteral("QLabel { background: rgb(128,128,128); color: white; padding: 4px; }"));
+
+    auto *editors = new QGridLayout;
+    QList<int> columnOfRow{0, 0};
+    for (const DocumentDescription::Editor &e : m_d.editors) {
+        auto *label = new QLabel(e.label, tab);
+        QWidget *w = nullptr;
+        const QString field = e.field;
+        switch (e.control) {
+        case DocumentDescription::Editor::Control::Text: {
+            auto *edit = new QLineEdit(tab);
+            connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &t) { editorEdited(field, t); });
+            w = edit;
+            break;
+        }
+        case DocumentDescription::Editor::Control::Combo: {
+            auto *combo = new QComboBox(tab);
+            combo->addItems(e.items);
+            combo->setCurrentIndex(-1);
+            combo->installEventFilter(this);
+            connect(combo, &QComboBox::activated, this, [this, field, combo] { editorEdited(field, combo->currentText()); });
+            w = combo;
+            break;
+        }
+        case DocumentDescription::Editor::Control::Date: {
+            auto *date = new DatePicker(tab);
+            date->setToday(m_dm->session().workDate);
+            connect(date, &DatePicker::valueEdited, this, [this, field](const QDate &d) {
+                editorEdited(field, d.isValid() ? QVariant(d.startOfDay()) : QVariant());
+            });
+            w = date;
+            break;
+        }
+        case DocumentDescription::Editor::Control::Lookup: {
+            auto *lookup = new LookupField(tab);
+            connect(lookup, &LookupField::pickRequested, this, [this, e](const QString &typed) { pickFor(e, typed); });
+            connect(lookup, &LookupField::cleared, this, [this, field, lookup] {
+                lookup->setText({});
+                editorEdited(field, QVariant());
+            });
+            w = lookup;
+            break;
+        }
+        }
+        w->setObjectName(field);
+        (w->focusProxy() ? w->focusProxy() : w)->installEventFilter(this);
+        m_editors.insert(field, w);
+        if (e.hidden) {
+            label->hide();
+            w->hide();
+            continue;
+        }
+        int &column = columnOfRow[qBound(0, e.row, 1)];
+        editors->addWidget(label, e.row, column++);
+        editors->addWidget(w, e.row, column++);
+    }
+    for (int c = 1; c < qMax(columnOfRow[0], columnOfRow[1]); c += 2)
+        editors->setColumnStretch(c, 1);
+
+    m_lineGrid = new DocumentGrid(tab);
+    m_lineGrid->setObjectName(QStringLiteral("LineGrid"));
+    m_lineModel = new GridModel(m_lines, m_d.lineColumns, this);
+    for (int c = 0; c < m_d.lineColumns.size(); ++c)
+        if (m_d.lineColumns[c].width > 0)
+            m_lineGrid->setSetWidth(c, m_d.lineColumns[c].width);
+    m_lineGrid->setModel(m_lineModel);
+    m_lineGrid->setItemDelegates(new LineDelegate(this), new LineDelegate(this));
+    for (int c = 0; c < m_d.lineColumns.size(); ++c)
+        m_lineGrid->setColumnHidden(c, m_d.lineColumns[c].hidden);
+    m_lineGrid->setFrozenColumns(1);
+    connectGrid(m_lineGrid);
+    m_lineGrid->view()->installEventFilter(this);
+    connect(m_lineModel, &GridModel::cellEdited, this, &DocumentWindow::lineCellEdited);
+    connect(m_lineGrid->view(), &GridView::pickRequested, this, [this](const QModelIndex &index, const QString &typed) {
+        m_lineGrid->view()->setCurrentIndex(index);
+        if (m_lineModel->column(index.column()).field == u"goodsid")
+            pickGoods(typed);
+        else
+            pickColour(typed);
+    });
+    connect(m_lineGrid->view(), &GridView::enterPressed, this, &DocumentWindow::enterInLines);
+    connect(m_lineGrid->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_syncingView)
+            lineRowActivated();
+    });
+    connect(m_lines, &Dataset::currentChanged, this, [this] {
+        if (m_mode != Mode::Browsing)
+            m_lineModel->setSizeLimit(goodsSizeCount());
+        goodsHeadings();
+    });
+
+    m_lineMenu = new QMenu(this);
+    auto *addLine = m_lineMenu->addAction(m_d.lineMenuAdd, this, &DocumentWindow::appendLine);
+    addLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    addLine->setObjectName(QStringLiteral("AddLine"));
+    auto *removeLineAction = m_lineMenu->addAction(m_d.lineMenuDelete, this, &DocumentWindow::removeLine);
+    removeLineAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    removeLineAction->setObjectName(QStringLiteral("RemoveLine"));
+    for (QAction *a : m_lineMenu->actions()) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_lineGrid->addAction(a);
+    }
+    connect(m_lineGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        m_lineMenu->exec(m_lineGrid->view()->viewport()->mapToGlobal(at));
+    });
+
+    auto *status = new QStatusBar(tab);
+    status->setSizeGripEnabled(false);
+    m_lineStatus = new QLabel(status);
+    m_lineStatus->setFrameShape(QFrame::Panel);
+    m_lineStatus->setFrameShadow(QFrame::Sunken);
+    status->addWidget(m_lineStatus, 1);
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(2, 2, 2, 0);
+    layout->addWidget(title);
+    layout->addLayout(editors);
+    layout->addWidget(m_lineGrid, 1);
+    layout->addWidget(status);
+}
+
+void DocumentWindow::createCommands()
+{
+    for (const DocumentDescription::CommandEntry &entry : m_d.commands) {
+        QAction *action = command(entry.number);
+        action->setText(entry.caption);
+        const Command c = entry.command;
+        connect(action, &QAction::triggered, this, [this, c] { run(c); });
+    }
+}
+
+void DocumentWindow::run(Command c)
+{
+    switch (c) {
+    case Command::None: break;
+    case Command::Add: add(); break;
+    case Command::Edit: edit(); break;
+    case Command::Delete: remove(); break;
+    case Command::Save: save(); break;
+    case Command::Cancel: cancel(); break;
+    case Command::ComputeLine: computeCurrentLine(); break;
+    case Command::Status: refreshStatus(false); break;
+    case Command::StatusEditing: refreshStatus(true); break;
+    case Command::GoodsHeadings: goodsHeadings(); break;
+    case Command::AllHeadings: allGroupHeadings(); break;
+    case Command::ListTotals: m_listGrid->footer()->update(); break;
+    case Command::SizesReadOnly: m_lineModel->setSizeLimit(0); break;
+    case Command::Audit: audit(); break;
+    case Command::Unaudit: unaudit(); break;
+    case Command::Post: post(); break;
+    case Command::Unpost: unpost(); break;
+    case Command::Reversal: reverse(); break;
+    case Command::Freeze: freeze(); break;
+    case Command::Unfreeze: (m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid)->setFrozenColumns(0); break;
+    case Command::Fit: (m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid)->setFitToWidth(true); break;
+    case Command::Restore: (m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid)->restoreWidths(); break;
+    case Command::Navigator: attachCurrentNavigator(); break;
+    case Command::DeleteNew: deleteNew(); break;
+    case Command::StockNote: writeStockNote(); break;
+    case Command::PostButtonsOn: setPostButtons(true); break;
+    case Command::PostButtonsOff: setPostButtons(false); break;
+    case Command::Preview: preview(); break;
+    case Command::Print: print(); break;
+    case Command::ListTitles:
+        for (int col = 0; col < m_d.listColumns.size(); ++col)
+            m_listModel->setTitle(col, m_d.listColumns[col].title);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- grids
+
+void DocumentWindow::connectGrid(DocumentGrid *grid)
+{
+    GridModel *model = grid->model();
+    Dataset *ds = model->dataset();
+    connect(grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, grid, ds](const QModelIndex &current) {
+                if (m_syncingView || !current.isValid())
+                    return;
+                if (current.row() == grid->model()->currentDisplayRow())
+                    return;
+                // Leaving a row stores it; a refused row keeps the cursor.
+                if (!ds->setCurrentRow(current.row()))
+                    QTimer::singleShot(0, this, [this, grid] { syncViewToDataset(grid); });
+            });
+    connect(ds, &Dataset::currentChanged, this, [this, grid] { syncViewToDataset(grid); });
+    connect(ds, &Dataset::rowsReset, this, [this, grid] { syncViewToDataset(grid); });
+}
+
+void DocumentWindow::syncViewToDataset(DocumentGrid *grid)
+{
+    GridModel *model = grid->model();
+    const int row = model->currentDisplayRow();
+    QTableView *view = grid->view();
+    if (row < 0 || row >= model->rowCount() || view->currentIndex().row() == row)
+        return;
+    m_syncingView = true;
+    const int column = qMax(0, view->currentIndex().column());
+    view->selectionModel()->setCurrentIndex(model->index(row, column), QItemSelectionModel::ClearAndSelect);
+    m_syncingView = false;
+}
+
+void DocumentWindow::freeze()
+{
+    DocumentGrid *grid = m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid;
+    const int column = grid->currentColumn();
+    grid->setFrozenColumns(column >= 0 ? grid->model()->fieldPosition(column) : 0);
+}
+
+// ---------------------------------------------------------------- status
+
+QLabel *DocumentWindow::statusPanel(int tab, int panel) const
+{
+    if (tab == 0)
+        return m_listStatus.value(panel);
+    return panel == 0 ? m_lineStatus : nullptr;
+}
+
+void DocumentWindow::updatePanels()
+{
+    if (m_listStatus.size() == 3) {
+        m_listStatus[0]->setText(QStringLiteral("当前记录:") + QString::number(m_header->rowCount()));
+        m_listStatus[1]->setText(QStringLiteral("制单:") + text(m_header->value(QStringLiteral("employee"))));
+        m_listStatus[2]->setText(QStringLiteral("审核:") + text(m_header->value(QStringLiteral("audit"))));
+    }
+    if (m_lineStatus)
+        m_lineStatus->setText(QStringLiteral("当前记录:") + QString::number(m_lineModel->rowCount()));
+}
+
+void DocumentWindow::refreshStatus(bool editing)
+{
+    updatePanels();
+    if (m_tabs->currentIndex() == 0)
+        sendState(m_d.listState);
+    else
+        sendState(editing ? m_d.editingState : m_d.documentState);
+}
+
+void DocumentWindow::refreshList()
+{
+    if (m_header->isEditing())
+        return;
+    m_header->refresh();
+    m_listGrid->footer()->update();
+    refreshStatus(false);
+}
+
+void DocumentWindow::clearCriteria()
+{
+    for (QWidget *w : std::as_const(m_criteria)) {
+        if (auto *date = qobject_cast<DatePicker *>(w))
+            date->setValue({});
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            combo->setEditText({});
+    }
+    refreshList();
+}
+
+QString DocumentWindow::criterionText(const QString &control) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(m_criteria.value(control)))
+        return combo->currentText();
+    return {};
+}
+
+QDate DocumentWindow::criterionDate(const QString &control) const
+{
+    if (auto *date = qobject_cast<DatePicker *>(m_criteria.value(control)))
+        return date->value();
+    return {};
+}
+
+void DocumentWindow::attachCurrentNavigator()
+{
+    attachNavigator(m_tabs->currentIndex() == 0 ? m_header : m_lines);
+}
+
+void DocumentWindow::setPostButtons(bool enabled)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != u"TForm4")
+            continue;
+        for (const char *name : {"ToolButton19", "ToolButton21"})
+            if (QObject *button = w->findChild<QObject *>(QString::fromLatin1(name)))
+                button->setProperty("enabled", enabled);
+    }
+}
+
+// ---------------------------------------------------------------- editors
+
+void DocumentWindow::showHeader()
+{
+    for (const DocumentDescription::Editor &e : m_d.editors) {
+        QWidget *w = m_editors.value(e.field);
+        const QVariant v = m_header->value(e.field);
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->setText(text(v));
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            combo->setCurrentIndex(combo->findText(text(v)));
+        else if (auto *date = qobject_cast<DatePicker *>(w))
+            date->setValue(v.toDateTime().date());
+        else if (auto *lookup = qobject_cast<LookupField *>(w))
+            lookup->setText(text(v));
+    }
+}
+
+void DocumentWindow::editorEdited(const QString &field, const QVariant &value)
+{
+    if (m_header->isEditing())
+        m_header->setValue(field, value);
+}
+
+void DocumentWindow::setEditing(Mode mode)
+{
+    m_mode = mode;
+    const bool editable = mode != Mode::Browsing;
+    for (const DocumentDescription::Editor &e : m_d.editors) {
+        QWidget *w = m_editors.value(e.field);
+        const bool readOnly = !editable || e.alwaysReadOnly;
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->setReadOnly(readOnly);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            setComboReadOnly(combo, readOnly);
+        else if (auto *date = qobject_cast<DatePicker *>(w)) {
+            date->setReadOnly(readOnly);
+            date->setCalendarPopup(!readOnly);
+            date->setButtonSymbols(readOnly ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+        } else if (auto *lookup = qobject_cast<LookupField *>(w))
+            lookup->setEditable(!readOnly);
+    }
+    m_lineModel->setEditable(editable, mode == Mode::Adding);
+    m_lineModel->setSizeLimit(editable ? goodsSizeCount() : 0);
+    m_lineGrid->view()->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    for (QAction *a : m_lineMenu->actions())
+        a->setEnabled(editable);
+    m_lineGrid->view()->viewport()->update();
+}
+
+void DocumentWindow::pickFor(const DocumentDescription::Editor &e, const QString &typed)
+{
+    if (!m_header->isEditing())
+        return;
+    Dataset *ds = m_dm->dataset(e.dataset);
+    PickList::Request request;
+    request.columns = {{e.lookupField, e.lookupTitle}};
+    request.locateField = e.lookupField;
+    request.locateValue = m_header->value(e.field);
+    request.typed = typed;
+    const int row = PickList::choose(this, ds, request);
+    if (row < 0)
+        return;
+    const QString value = text(ds->valueAt(row, ds->fieldIndex(e.lookupField)));
+    if (auto *lookup = qobject_cast<LookupField *>(m_editors.value(e.field)))
+        lookup->setText(value);
+    editorEdited(e.field, value);
+}
+
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == m_lineGrid->view()) {
+            // Esc drops what was typed into the line.
+            if (key->key() == Qt::Key_Escape && m_lines->isEditing() && !m_lineGrid->view()->isEditingCell()) {
+                m_lines->cancel();
+                return true;
+            }
+            return false;
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(watched); combo && combo->property("readOnly").toBool()) {
+            if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && !enter)
+                return true;
+        }
+        // Enter moves on like Tab.
+        if (enter && qobject_cast<QWidget *>(watched) && isAncestorOf(static_cast<QWidget *>(watched))) {
+            focusNextChild();
+            return true;
+        }
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(watched); combo && combo->property("readOnly").toBool()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::Wheel))
+        return true;
+    return BusinessWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- values
+
+bool DocumentWindow::isEntering() const { return m_header->isEditing() || m_lines->isEditing(); }
+
+bool DocumentWindow::currentTabAllowsFlags() const
+{
+    return m_tabs->currentIndex() == 0 && m_mode == Mode::Browsing && !m_header->isEmpty();
+}
+
+QString DocumentWindow::currentNo() const { return text(m_header->value(m_d.kind.noField)); }
+
+qint64 DocumentWindow::currentId() const { return m_header->value(m_d.kind.idField).toLongLong(); }
+
+void DocumentWindow::showResult(const db::Result &result)
+{
+    if (result.ok())
+        return;
+    // Refusals carry the kind's texts; anything else is the database speaking.
+    if (DocumentRefusal::isRefusal(result))
+        Prompt::info(result.message(), Prompt::defaultCaption(), this);
+    else
+        Prompt::error(result.message(), this);
+}
+
+QString DocumentWindow::fillPlaceholders(const QString &source) const
+{
+    QString out = source;
+    const QLocale locale;
+    for (const auto &[name, field] : m_d.placeholders) {
+        const QVariant v = m_header->value(field);
+        const QString value = v.typeId() == QMetaType::QDateTime ? locale.toString(v.toDateTime().date(), QLocale::ShortFormat)
+                                                                  : text(v);
+        out.replace(QStringLiteral("%[") + name + u']', value);
+    }
+    out.replace(QStringLiteral("%[today]"), locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    return out;
+}
+
+// ---------------------------------------------------------------- document commands
+
+void DocumentWindow::add()
+{
+    if (m_mode != Mode::Browsing)
+        return;
+    m_tabs->setCurrentIndex(1);
+    allGroupHeadings();
+    qint64 draft = 0;
+    const QSqlDatabase db = m_dm->database();
+    if (const db::Result r = DocumentStore::startDraft(db, m_d.kind, &draft); !r) {
+        showResult(r);
+        return;
+    }
+    db::Result error;
+    const auto number = DocumentNumbering::proposal(db, DocumentNumbering::of(m_d.kind), &error);
+    if (!number) {
+        DocumentStore::discardDraft(db, m_d.kind, draft);
+        showResult(error);
+        return;
+    }
+    m_draftId = draft;
+    m_linesChanged = false;
+    m_header->append();
+    m_header->setValue(m_d.kind.idField, draft);
+    m_header->setValue(m_d.kind.noField, number->no);
+    if (!m_d.kind.codeField.isEmpty())
+        m_header->setValue(m_d.kind.codeField, number->code);
+    if (m_d.kind.direction != 0)
+        m_header->setValue(QStringLiteral("direction"), m_d.kind.direction);
+    showHeader();
+    setEditing(Mode::Adding);
+    attachNavigator(nullptr);
+    refreshStatus(true);
+    for (const DocumentDescription::Editor &e : m_d.editors)
+        if (!e.hidden && !e.alwaysReadOnly) {
+            m_editors.value(e.field)->setFocus();
+            break;
+        }
+}
+
+void DocumentWindow::edit()
+{
+    if (m_mode != Mode::Browsing || m_header->isEmpty())
+        return;
+    const QString refusal = DocumentLifecycle::editRefusal(
+        m_d.kind, DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow())));
+    if (!refusal.isEmpty()) {
+        Prompt::info(refusal, Prompt::defaultCaption(), this);
+        m_tabs->setCurrentIndex(0);
+        return;
+    }
+    m_tabs->setCurrentIndex(1);
+    allGroupHeadings();
+    attachNavigator(nullptr);
+    m_linesChanged = false;
+    m_header->edit();
+    setEditing(Mode::Editing);
+    m_lineModel->setSizeLimit(0);
+    if (!m_lines->isEmpty())
+        m_lines->edit();
+    refreshStatus(true);
+}
+
+void DocumentWindow::save()
+{
+    if (m_mode == Mode::Browsing)
+        return;
+    for (const DocumentKind::Required &r : m_d.kind.required) {
+        if (isEmptyValue(r.onLine ? m_lines->value(r.field) : m_header->value(r.field))) {
+            Prompt::info(r.message, Prompt::defaultCaption(), this);
+            return;
+        }
+    }
+    if (m_lines->state() == Dataset::State::Browse && m_lines->currentRow() >= 0)
+        m_lines->edit();
+    if (m_lines->isEditing()) {
+        if (!isEmptyValue(m_lines->value(QStringLiteral("colorno"))) && !isEmptyValue(m_lines->value(QStringLiteral("name")))) {
+            if (!m_lines->post())
+                return;  // the data module has said why
+        } else {
+            m_lines->cancel();
+        }
+    }
+    QVariantMap values;
+    for (const QString &f : m_d.kind.editableFields)
+        values.insert(f, m_header->value(f));
+    DocumentStore::Saved saved;
+    const db::Result r = DocumentStore::save(m_dm->database(), m_d.kind, currentId(), values, &saved);
+    if (!r) {
+        showResult(r);
+        return;
+    }
+    m_draftId = 0;
+    m_header->cancel();
+    setEditing(Mode::Browsing);
+    m_header->refresh();
+    m_header->locate(m_d.kind.idField, saved.id);
+    attachCurrentNavigator();
+    refreshStatus(false);
+}
+
+void DocumentWindow::cancel()
+{
+    if (m_mode == Mode::Browsing)
+        return;
+    m_lines->cancel();
+    if (m_mode == Mode::Adding) {
+        deleteNew();
+    } else {
+        const qint64 id = currentId();
+        m_header->cancel();
+        // Lines stored during the edit stay; the header's totals follow them.
+        if (m_linesChanged)
+            showResult(DocumentStore::updateTotals(m_dm->database(), m_d.kind, id));
+        m_header->refresh();
+    }
+    setEditing(Mode::Browsing);
+    attachCurrentNavigator();
+    refreshStatus(false);
+}
+
+void DocumentWindow::deleteNew()
+{
+    if (m_header->state() != Dataset::State::Insert)
+        return;
+    const qint64 draft = m_draftId;
+    m_lines->cancel();
+    m_header->cancel();
+    m_draftId = 0;
+    if (draft < 0)
+        showResult(DocumentStore::discardDraft(m_dm->database(), m_d.kind, draft));
+    if (m_mode == Mode::Adding)
+        setEditing(Mode::Browsing);
+}
+
+void DocumentWindow::remove()
+{
+    if (m_mode != Mode::Browsing)
+        return;
+    m_header->refresh();
+    if (!m_header->isEmpty()) {
+        const QString refusal = DocumentLifecycle::deleteRefusal(
+            m_d.kind, DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow())));
+        if (!refusal.isEmpty()) {
+            Prompt::info(refusal, Prompt::defaultCaption(), this);
+            m_tabs->setCurrentIndex(0);
+        } else {
+            m_tabs->setCurrentIndex(0);
+            if (Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.deleteQuestion, currentNo()), Prompt::defaultCaption(), this)) {
+                showResult(DocumentStore::remove(m_dm->database(), m_d.kind, currentId()));
+                m_header->refresh();
+            }
+        }
+    }
+    m_listGrid->footer()->update();
+    refreshStatus(false);
+}
+
+void DocumentWindow::audit()
+{
+    if (!currentTabAllowsFlags())
+        return;
+    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
+    const DocumentMessages &m = m_d.kind.messages;
+    if (const QString refusal = DocumentLifecycle::auditRefusal(m_d.kind, flags); !refusal.isEmpty()) {
+        Prompt::info(refusal, Prompt::defaultCaption(), this);
+        return;
+    }
+    const QString no = currentNo();
+    if (!Prompt::confirm(DocumentMessages::fill(m.auditQuestion, no), Prompt::defaultCaption(), this))
+        return;
+    QString warehouse = text(m_header->value(QStringLiteral("warehouse")));
+    if (warehouse.isEmpty()) {
+        PickList::Request request;
+        request.columns = {{QStringLiteral("warehousename"), QStringLiteral("仓库名称")}};
+        request.locateField = QStringLiteral("warehousename");
+        const int row = PickList::choose(this, m_warehouses, request);
+        if (row < 0)
+            return;
+        warehouse = text(m_warehouses->valueAt(row, m_warehouses->fieldIndex(QStringLiteral("warehousename"))));
+    }
+    const db::Result r = DocumentLifecycle::audit(m_dm->database(), m_d.kind, currentId(), m_dm->session().operatorName, warehouse);
+    if (r)
+        Prompt::info(DocumentMessages::fill(m.auditDone, no), Prompt::defaultCaption(), this);
+    else
+        showResult(r);
+    refreshList();
+}
+
+void DocumentWindow::unaudit()
+{
+    if (!currentTabAllowsFlags())
+        return;
+    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
+    if (const QString refusal = DocumentLifecycle::unauditRefusal(m_d.kind, flags); !refusal.isEmpty()) {
+        Prompt::info(refusal, Prompt::defaultCaption(), this);
+        return;
+    }
+    const QString no = currentNo();
+    if (!Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.unauditQuestion, no), Prompt::defaultCaption(), this))
+        return;
+    const db::Result r = DocumentLifecycle::unaudit(m_dm->database(), m_d.kind, currentId());
+    if (r)
+        Prompt::info(DocumentMessages::fill(m_d.kind.messages.unauditDone, no), Prompt::defaultCaption(), this);
+    else
+        showResult(r);
+    refreshList();
+}
+
+void DocumentWindow::post()
+{
+    if (!currentTabAllowsFlags())
+        return;
+    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
+    if (const QString refusal = DocumentLifecycle::postRefusal(m_d.kind, flags); !refusal.isEmpty()) {
+        Prompt::info(refusal, Prompt::defaultCaption(), this);
+        return;
+    }
+    const QString no = currentNo();
+    if (!Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.postQuestion, no), Prompt::defaultCaption(), this))
+        return;
+    const db::Result r = DocumentLifecycle::post(m_dm->database(), m_d.kind, currentId());
+    if (r)
+        Prompt::info(DocumentMessages::fill(m_d.kind.messages.postDone, no), Prompt::defaultCaption(), this);
+    else
+        showResult(r);
+    refreshList();
+}
+
+void DocumentWindow::unpost()
+{
+    if (!currentTabAllowsFlags())
+        return;
+    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
+    if (const QString refusal = DocumentLifecycle::unpostRefusal(m_d.kind, flags); !refusal.isEmpty()) {
+        Prompt::info(refusal, Prompt::defaultCaption(), this);
+        return;
+    }
+    const QString no = currentNo();
+    const QString question = m_d.kind.messages.unpostQuestion;
+    if (!question.isEmpty() && !Prompt::confirm(DocumentMessages::fill(question, no), Prompt::defaultCaption(), this))
+        return;
+    const db::Result r = DocumentLifecycle::unpost(m_dm->database(), m_d.kind, currentId());
+    if (r)
+        Prompt::info(DocumentMessages::fill(m_d.kind.messages.unpostDone, no), Prompt::defaultCaption(), this);
+    else
+        showResult(r);
+    refreshList();
+}
+
+void DocumentWindow::reverse()
+{
+    if (!currentTabAllowsFlags())
+        return;
+    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
+    if (const QString refusal = DocumentLifecycle::reversalRefusal(m_d.kind, flags); !refusal.isEmpty()) {
+        Prompt::info(refusal, Prompt::defaultCaption(), this);
+        return;
+    }
+    const QString no = currentNo();
+    if (!Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.reversalQuestion, no), Prompt::defaultCaption(), this))
+        return;
+    if (const QString refusal = DocumentLifecycle::reversalUnaudited(m_d.kind, flags); !refusal.isEmpty()) {
+        Prompt::info(refusal, Prompt::defaultCaption(), this);
+        return;
+    }
+    const qint64 source = currentId();
+    const db::Result r = DocumentLifecycle::reverse(m_dm->database(), m_d.kind, source);
+    if (r)
+        Prompt::info(DocumentMessages::fill(m_d.kind.messages.reversalDone, no), Prompt::defaultCaption(), this);
+    else
+        showResult(r);
+    refreshList();
+}
+
+void DocumentWindow::writeStockNote()
+{
+    if (m_header->isEmpty() || m_header->isEditing() || !m_header->value(QStringLiteral("auditflag")).toBool())
+        return;
+    showResult(DocumentLifecycle::writeStockNotes(m_dm->database(), m_d.kind, currentId()));
+}
+
+// ---------------------------------------------------------------- lines
+
+void DocumentWindow::computeCurrentLine()
+{
+    if (!m_lines->isEditing() || !m_d.kind.computeLine)
+        return;
+    QVariantList line;
+    for (int i = 0; i < m_lines->fieldCount(); ++i)
+        line << m_lines->value(i);
+    const QVariantList before = line;
+    m_d.kind.computeLine(m_lines->table(), line);
+    for (int i = 0; i < line.size(); ++i)
+        if (line[i] != before[i] || line[i].isNull() != before[i].isNull())
+            m_lines->setValue(i, line[i]);
+    m_lineModel->currentRowChanged();
+}
+
+void DocumentWindow::lineCellEdited(int, int column)
+{
+    m_linesChanged = true;
+    if (m_lineModel->column(column).sizeColumn)
+        computeCurrentLine();
+}
+
+void DocumentWindow::lineRowActivated()
+{
+    // A click on a cell opens the sizes of the line's goods and recomputes it.
+    if (m_mode == Mode::Browsing)
+        return;
+    goodsHeadings();
+    m_lineModel->setSizeLimit(goodsSizeCount());
+    computeCurrentLine();
+    m_lineGrid->view()->viewport()->update();
+}
+
+void DocumentWindow::pickGoods(const QString &typed)
+{
+    if (m_mode == Mode::Browsing || !linesStartEditing(m_lines))
+        return;
+    PickList::Request request;
+    request.columns = {{QStringLiteral("goodsid"), QStringLiteral("货品编码")},
+                       {QStringLiteral("name"), QStringLiteral("货品名称")},
+                       {QStringLiteral("modal"), QStringLiteral("货品型号")},
+                       {QStringLiteral("unit"), QStringLiteral("单位")}};
+    request.left = 400;
+    request.locateField = QStringLiteral("goodsid");
+    request.locateValue = m_lines->value(QStringLiteral("goodsid"));
+    request.typed = typed;
+    const int row = PickList::choose(this, m_goodsPick, request);
+    if (!m_lines->isEditing())
+        return;
+    if (row >= 0) {
+        auto goods = [&](const QString &field) { return m_goodsPick->valueAt(row, m_goodsPick->fieldIndex(field)); };
+        for (const char *field : {"goodsid", "name", "modal", "unit", "kind"})
+            m_lines->setValue(QString::fromLatin1(field), goods(QString::fromLatin1(field)));
+        m_lines->setValue(m_d.lineBrandField, goods(QStringLiteral("brand")));
+        if (!m_d.goodsPriceField.isEmpty())
+            m_lines->setValue(QStringLiteral("unitprice"), goods(m_d.goodsPriceField));
+    }
+    goodsHeadings();
+    const int sizes = goodsSizeCount();
+    for (int k = sizes + 1; k <= m_maxSizes; ++k)
+        m_lines->setValue(QStringLiteral("x_%1").arg(k), QVariant());
+    m_lines->setValue(QStringLiteral("colorno"), QVariant());
+    m_lines->setValue(QStringLiteral("sizeindex"), m_maxSizes);
+    m_lineModel->setSizeLimit(sizes);
+    computeCurrentLine();
+    const int colour = m_lineModel->columnOf(QStringLiteral("colorno"));
+    if (row >= 0 && colour >= 0)
+        m_lineGrid->view()->setCurrentIndex(m_lineModel->index(m_lineModel->currentDisplayRow(), colour));
+}
+
+void DocumentWindow::pickColour(const QString &typed)
+{
+    if (m_mode == Mode::Browsing || !linesStartEditing(m_lines))
+        return;
+    const QString goods = text(m_lines->value(QStringLiteral("goodsid")));
+    PickList::Request request;
+    request.columns = {{QStringLiteral("colorNo"), QStringLiteral("色号")}, {QStringLiteral("color"), QStringLiteral("颜色")}};
+    const int goodsColumn = m_colours->fieldIndex(QStringLiteral("goodsid"));
+    request.accepts = [this, goods, goodsColumn](int r) { return text(m_colours->valueAt(r, goodsColumn)) == goods; };
+    request.locateField = QStringLiteral("colorNo");
+    request.locateValue = m_lines->value(QStringLiteral("colorno"));
+    request.typed = typed;
+    const int row = PickList::choose(this, m_colours, request);
+    if (row < 0 || !m_lines->isEditing())
+        return;
+    m_lines->setValue(QStringLiteral("colorno"), m_colours->valueAt(row, m_colours->fieldIndex(QStringLiteral("colorNo"))));
+    m_lineModel->currentRowChanged();
+    // On to the first size.
+    const int first = m_lineModel->columnOf(QStringLiteral("x_1"));
+    if (first >= 0 && goodsSizeCount() > 0) {
+        const QModelIndex cell = m_lineModel->index(m_lineModel->currentDisplayRow(), first);
+        m_lineGrid->view()->setCurrentIndex(cell);
+        m_lineGrid->view()->editCell(cell);
+    }
+}
+
+void DocumentWindow::appendLine()
+{
+    if (m_mode == Mode::Browsing || !m_lines->append())
+        return;
+    m_lineModel->setSizeLimit(0);
+    m_lineGrid->view()->setFocus();
+    m_lineGrid->view()->setCurrentIndex(m_lineModel->index(m_lineModel->currentDisplayRow(), 0));
+}
+
+void DocumentWindow::removeLine()
+{
+    if (m_mode == Mode::Browsing || (m_lines->isEmpty() && m_lines->state() != Dataset::State::Insert))
+        return;
+    if (m_lines->state() != Dataset::State::Insert)
+        m_linesChanged = true;
+    m_lines->remove();
+}
+
+void DocumentWindow::enterInLines()
+{
+    GridView *view = m_lineGrid->view();
+    const QModelIndex current = view->currentIndex();
+    if (m_mode == Mode::Browsing || !current.isValid())
+        return;
+    const DocumentDescription::Column &column = m_lineModel->column(current.column());
+    if (column.pick && isEmptyValue(m_lineModel->rawValue(current.row(), current.column()))) {
+        if (column.field == u"goodsid")
+            pickGoods({});
+        else
+            pickColour({});
+        return;
+    }
+    const QModelIndex next = view->nextEditable(current, true);
+    if (!next.isValid()) {
+        appendLine();
+        return;
+    }
+    view->setCurrentIndex(next);
+    if (!m_lineModel->column(next.column()).pick)
+        view->editCell(next);
+}
+
+// ---------------------------------------------------------------- size headings
+
+void DocumentWindow::allGroupHeadings()
+{
+    if (m_groupHeadings.isEmpty()) {
+        const int groups = m_groups->rowCount();
+        const int current = m_groups->currentRow();
+        QList<QStringList> lines(8);
+        for (int g = 0; g < groups; ++g) {
+            m_groups->setCurrentRow(g);
+            QStringList sizes(8, QStringLiteral(" "));
+            const int no = m_groupSizes->fieldIndex(QStringLiteral("no"));
+            const int size = m_groupSizes->fieldIndex(QStringLiteral("size"));
+            for (int r = 0; r < m_groupSizes->rowCount(); ++r) {
+                const int k = m_groupSizes->valueAt(r, no).toInt();
+                if (k >= 1 && k <= 8)
+                    sizes[k - 1] = text(m_groupSizes->valueAt(r, size));
+            }
+            for (int k = 0; k < 8; ++k)
+                lines[k] << sizes[k];
+        }
+        if (current >= 0)
+            m_groups->setCurrentRow(current);
+        for (int k = 0; k < 8; ++k)
+            m_groupHeadings << lines[k].join(u'\n');
+    }
+    for (int k = 1; k <= 8; ++k) {
+        const int c = m_lineModel->columnOf(QStringLiteral("x_%1").arg(k));
+        if (c < 0)
+            continue;
+        m_lineModel->setTitle(c, m_groupHeadings.value(k - 1));
+        m_lineGrid->setColumnHidden(c, k > m_maxSizes);
+    }
+    m_lineGrid->setTitleLines(m_groups->rowCount());
+}
+
+QStringList DocumentWindow::goodsSizes()
+{
+    const QString goods = text(m_lines->value(QStringLiteral("goodsid")));
+    if (goods.isEmpty())
+        return {};
+    if (text(m_goods->value(QStringLiteral("goodsid"))) != goods && !m_goods->locate(QStringLiteral("goodsid"), goods))
+        return {};
+    QStringList sizes;
+    const int size = m_typeSizes->fieldIndex(QStringLiteral("size"));
+    for (int r = 0; r < m_typeSizes->rowCount(); ++r)
+        sizes << text(m_typeSizes->valueAt(r, size));
+    return sizes;
+}
+
+int DocumentWindow::goodsSizeCount() { return qMin<int>(goodsSizes().size(), m_maxSizes); }
+
+void DocumentWindow::goodsHeadings()
+{
+    if (m_lines->isEmpty() && m_lines->state() != Dataset::State::Insert)
+        return;
+    const QStringList sizes = goodsSizes();
+    for (int k = 1; k <= m_maxSizes; ++k) {
+        const int c = m_lineModel->columnOf(QStringLiteral("x_%1").arg(k));
+        if (c >= 0)
+            m_lineModel->setTitle(c, k <= sizes.size() ? sizes[k - 1] : QStringLiteral("未定义"));
+    }
+}
+
+// ---------------------------------------------------------------- printing
+
+GridPrinter::Texts DocumentWindow::printTexts(bool preview) const
+{
+    const bool listLayout = m_tabs->currentIndex() == 0 || (!preview && m_d.printUsesListLayout);
+    GridPrinter::Texts texts;
+    texts.title = m_d.printTitle;
+    if (!listLayout)
+        texts.headerLine = fillPlaceholders(m_d.printHeaderLine);
+    for (const QString &segment : m_d.printFooter)
+        texts.footer << fillPlaceholders(segment);
+    return texts;
+}
+
+void DocumentWindow::printTo(QPrinter *printer, bool preview)
+{
+    GridPrinter::print(printer, m_tabs->currentIndex() == 0 ? *m_listGrid : *m_lineGrid, printTexts(preview));
+}
+
+void DocumentWindow::preview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(m_d.caption);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { printTo(p, true); });
+    dialog.exec();
+}
+
+void DocumentWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QString file;
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // No printer on this machine: the pages go to a PDF file.
+        QDir dir(Settings::homeDir());
+        dir.mkpath(QStringLiteral("prints"));
+        file = dir.filePath(QStringLiteral("prints/%1-%2.pdf")
+                                .arg(m_d.caption, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
+    printTo(&printer, false);
+    if (!file.isEmpty())
+        Prompt::info(QStringLiteral("没有打印机，已打印到文件：") + QDir::toNativeSeparators(file), Prompt::defaultCaption(), this);
+}
+
+// ---------------------------------------------------------------- life
+
+QSize DocumentWindow::sizeHint() const
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->size();
+    return BusinessWindow::sizeHint();
+}
+
+void DocumentWindow::showEvent(QShowEvent *event)
+{
+    BusinessWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        sendState(m_d.listState);
+    }
+}
+
+bool DocumentWindow::closeQuery()
+{
+    if (!isEntering())
+        return true;
+    switch (Prompt::yesNoCancel(m_d.kind.messages.closeQuestion, Prompt::defaultCaption(), this)) {
+    case Prompt::Answer::Yes:
+        save();
+        return false;
+    case Prompt::Answer::No:
+        cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DocumentWindow::closeEvent(QCloseEvent *event)
+{
+    BusinessWindow::closeEvent(event);
+    if (!event->isAccepted() || m_closed)
+        return;
+    m_closed = true;
+    if (m_dm)
+        m_dm->setCriteriaSource(m_d.windowName, nullptr);
+    closeDatasets();
+    setPostButtons(true);
+    sendState(1);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The document window of every kind: a list tab (criteria, list grid, status
+// bar) and a document tab (title bar, header editors, line grid over the size
+// matrix, status bar), driven by a DocumentDescription. The main window runs
+// its commands through the numbered actions the description lists; the
+// window speaks through Prompt and writes through its datasets and the
+// document services.
+#include "client/datamodule/CriteriaSource.h"
+#include "client/datamodule/DataModule.h"
+#include "client/documents/DocumentDescription.h"
+#include "client/documents/GridPrinter.h"
+#include "client/mainwindow/BusinessWindow.h"
+
+#include <QHash>
+#include <QPointer>
+
+namespace db { class Result; }
+class Dataset;
+class DocumentGrid;
+class GridModel;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QTabWidget;
+
+class DocumentWindow : public BusinessWindow, public CriteriaSource {
+    Q_OBJECT
+public:
+    enum class Mode { Browsing, Adding, Editing };
+
+    DocumentWindow(const DocumentDescription &description, QWidget *parent = nullptr);
+    ~DocumentWindow() override;
+
+    const DocumentDescription &description() const { return m_d; }
+    Mode mode() const { return m_mode; }
+    bool closeQuery() override;
+    // The window is as large as the screen.
+    QSize sizeHint() const override;
+
+    QString criterionText(const QString &control) const override;
+    QDate criterionDate(const QString &control) const override;
+
+    // Parts the tests and the main window reach.
+    QTabWidget *tabs() const { return m_tabs; }
+    DocumentGrid *listGrid() const { return m_listGrid; }
+    DocumentGrid *lineGrid() const { return m_lineGrid; }
+    Dataset *headerDataset() const { return m_header; }
+    Dataset *lineDataset() const { return m_lines; }
+    QWidget *editor(const QString &field) const { return m_editors.value(field); }
+    QLabel *statusPanel(int tab, int panel) const;
+    // The title, header line and footer of the current tab's print, filled
+    // with the current document's values; and the print itself, as
+    // "打印预览" (preview = true) or "打印" makes it.
+    GridPrinter::Texts printTexts(bool preview) const;
+    void printTo(QPrinter *printer, bool preview);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using Command = DocumentDescription::Command;
+
+    // Building.
+    void buildListTab(QWidget *tab);
+    void buildDocumentTab(QWidget *tab);
+    void createCommands();
+    void openDatasets();
+    void closeDatasets();
+    void run(Command command);
+
+    // Commands.
+    void add();
+    void edit();
+    void remove();
+    void save();
+    void cancel();
+    void deleteNew();
+    void audit();
+    void unaudit();
+    void post();
+    void unpost();
+    void reverse();
+    void writeStockNote();
+    void refreshStatus(bool editing);
+    void updatePanels();
+    void refreshList();
+    void clearCriteria();
+    void freeze();
+    void preview();
+    void print();
+    void setPostButtons(bool enabled);
+    void attachCurrentNavigator();
+
+    // Lines.
+    void computeCurrentLine();
+    void pickGoods(const QString &typed);
+    void pickColour(const QString &typed);
+    void appendLine();
+    void removeLine();
+    void lineCellEdited(int row, int column);
+    void lineRowActivated();
+    void enterInLines();
+
+    // Size headings.
+    void allGroupHeadings();
+    void goodsHeadings();
+    int goodsSizeCount();
+    QStringList goodsSizes();
+
+    // Editors and modes.
+    void setEditing(Mode mode);
+    void showHeader();
+    void editorEdited(const QString &field, const QVariant &value);
+    void pickFor(const DocumentDescription::Editor &editor, const QString &typed);
+    bool isEntering() const;
+    bool currentTabAllowsFlags() const;
+    QString currentNo() const;
+    qint64 currentId() const;
+    QString fillPlaceholders(const QString &text) const;
+    void showResult(const db::Result &result);
+    void syncViewToDataset(DocumentGrid *grid);
+    void connectGrid(DocumentGrid *grid);
+
+    const DocumentDescription &m_d;
+    QPointer<DataModule> m_dm;  // may go before a window waiting for deletion
+    Dataset *m_header = nullptr;
+    Dataset *m_lines = nullptr;
+    Dataset *m_goods = nullptr;
+    Dataset *m_goodsType = nullptr;
+    Dataset *m_typeSizes = nullptr;
+    Dataset *m_goodsPick = nullptr;
+    Dataset *m_colours = nullptr;
+    Dataset *m_groups = nullptr;
+    Dataset *m_groupSizes = nullptr;
+    Dataset *m_warehouses = nullptr;
+    QList<QPointer<Dataset>> m_opened;
+
+    QTabWidget *m_tabs = nullptr;
+    DocumentGrid *m_listGrid = nullptr;
+    DocumentGrid *m_lineGrid = nullptr;
+    GridModel *m_listModel = nullptr;
+    GridModel *m_lineModel = nullptr;
+    QList<QLabel *> m_listStatus;
+    QLabel *m_lineStatus = nullptr;
+    QHash<QString, QWidget *> m_criteria;
+    QHash<QString, QWidget *> m_editors;
+    QMenu *m_lineMenu = nullptr;
+
+    Mode m_mode = Mode::Browsing;
+    qint64 m_draftId = 0;
+    bool m_linesChanged = false;
+    int m_maxSizes = 8;
+    QStringList m_groupHeadings;
+    int m_previousTab = 0;
+    bool m_revertingTab = false;
+    bool m_syncingView = false;
+    bool m_shownOnce = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,231 @@
+#include "client/documents/GridModel.h"
+
+#include "client/datamodule/Dataset.h"
+#include "platform/db/Money.h"
+
+#include <QColor>
+#include <QDateTime>
+
+namespace {
+const QColor kTint(230, 255, 255);
+
+int sizeNumber(const QString &field)
+{
+    return field.startsWith(u"x_") ? field.mid(2).toInt() : 0;
+}
+}  // namespace
+
+GridModel::GridModel(Dataset *dataset, QList<Column> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns))
+{
+    for (const Column &c : m_columns)
+        m_positions << dataset->fieldIndex(c.field);
+    m_shownRows = displayRows();
+    connect(dataset, &Dataset::rowsReset, this, &GridModel::syncRows);
+    connect(dataset, &Dataset::stateChanged, this, &GridModel::syncRows);
+    connect(dataset, &Dataset::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        emit footerChanged();
+    });
+}
+
+int GridModel::displayRows() const
+{
+    if (!m_dataset)
+        return 0;
+    return m_dataset->rowCount() + (m_dataset->state() == Dataset::State::Insert ? 1 : 0);
+}
+
+// Keeps editors open: only a change in the number of rows is structural.
+void GridModel::syncRows()
+{
+    const int rows = displayRows();
+    const bool insertRowAdded = rows == m_shownRows + 1 && m_dataset->state() == Dataset::State::Insert;
+    const bool insertRowDropped = rows == m_shownRows - 1 && m_dataset->state() == Dataset::State::Browse && m_shownRows > 0;
+    if (insertRowAdded) {
+        beginInsertRows({}, m_shownRows, m_shownRows);
+        m_shownRows = rows;
+        endInsertRows();
+    } else if (insertRowDropped && m_dataset->rowCount() == rows) {
+        beginRemoveRows({}, rows, rows);
+        m_shownRows = rows;
+        endRemoveRows();
+    } else if (rows != m_shownRows) {
+        beginResetModel();
+        m_shownRows = rows;
+        endResetModel();
+    } else if (rows > 0) {
+        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    }
+    emit footerChanged();
+}
+
+int GridModel::columnOf(const QString &field) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+int GridModel::currentDisplayRow() const
+{
+    if (!m_dataset)
+        return -1;
+    return m_dataset->state() == Dataset::State::Insert ? m_dataset->rowCount() : m_dataset->currentRow();
+}
+
+void GridModel::setEditable(bool editable, bool adding)
+{
+    if (m_editable == editable && m_adding == adding)
+        return;
+    m_editable = editable;
+    m_adding = adding;
+    if (m_shownRows > 0)
+        emit dataChanged(index(0, 0), index(m_shownRows - 1, columnCount() - 1));
+}
+
+void GridModel::setSizeLimit(int sizes)
+{
+    m_sizeLimit = sizes;
+}
+
+void GridModel::setTitle(int c, const QString &title)
+{
+    m_titles.insert(c, title);
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+QVariant GridModel::rawValue(int row, int c) const
+{
+    if (!m_dataset || c < 0 || c >= m_columns.size() || m_positions[c] < 0)
+        return {};
+    const bool insertRow = m_dataset->state() == Dataset::State::Insert && row == m_dataset->rowCount();
+    return insertRow ? m_dataset->value(m_positions[c]) : m_dataset->valueAt(row, m_positions[c]);
+}
+
+void GridModel::currentRowChanged()
+{
+    const int row = currentDisplayRow();
+    if (row >= 0 && row < m_shownRows)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit footerChanged();
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_shownRows; }
+
+int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_columns.size(); }
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_dataset || index.row() >= m_shownRows)
+        return {};
+    const int c = index.column();
+    if (m_positions[c] < 0)
+        return {};
+    const schema::ColumnType type = m_dataset->table().columns.at(m_positions[c]).type;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const QVariant v = rawValue(index.row(), c);
+        if (v.isNull() || type == schema::ColumnType::Bool)
+            return {};
+        if (type == schema::ColumnType::Money)
+            return role == Qt::DisplayRole ? Money::fromVariant(v).toDisplayString() : Money::fromVariant(v).toDecimalString();
+        if (type == schema::ColumnType::DateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+        return v;
+    }
+    case Qt::CheckStateRole:
+        if (type == schema::ColumnType::Bool)
+            return rawValue(index.row(), c).toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (type == schema::ColumnType::Money || type == schema::ColumnType::Integer || type == schema::ColumnType::Number)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (m_columns[c].tinted)
+            return kTint;
+        if (m_rowColour) {
+            const QColor colour = m_rowColour(index.row());
+            if (colour.isValid())
+                return colour;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !m_dataset || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int row = index.row();
+    const bool insertRow = m_dataset->state() == Dataset::State::Insert && row == m_dataset->rowCount();
+    if (!insertRow) {
+        // Typing into another row first stores the row being edited.
+        if ((m_dataset->state() == Dataset::State::Insert || m_dataset->currentRow() != row) && !m_dataset->setCurrentRow(row))
+            return false;
+        if (!m_dataset->isEditing() && !m_dataset->edit())
+            return false;
+    }
+    QVariant v = value;
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        v = QVariant();
+    if (!m_dataset->setValue(m_positions[index.column()], v))
+        return false;
+    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    emit cellEdited(row, index.column());
+    emit footerChanged();
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!index.isValid() || !m_editable)
+        return f;
+    const Column &c = m_columns.at(index.column());
+    using Input = Column::Input;
+    if (c.hidden || c.input == Input::Never || (c.input == Input::WhileAdding && !m_adding)
+        || (c.input == Input::WhileEditing && m_adding))
+        return f;
+    if (c.sizeColumn) {
+        const int k = sizeNumber(c.field);
+        if (index.row() != currentDisplayRow() || k > m_sizeLimit)
+            return f;
+    }
+    return f | Qt::ItemIsEditable;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_titles.value(section, m_columns.at(section).title);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+QString GridModel::footerText(int c) const
+{
+    const Column &col = m_columns.at(c);
+    if (!col.footerText.isEmpty())
+        return col.footerText;
+    if (!col.total || !m_dataset || m_positions[c] < 0)
+        return {};
+    if (m_dataset->table().columns.at(m_positions[c]).type == schema::ColumnType::Money) {
+        Money sum;
+        for (int r = 0; r < m_shownRows; ++r)
+            sum += Money::fromVariant(rawValue(r, c));
+        return sum.toDisplayString();
+    }
+    qint64 sum = 0;
+    for (int r = 0; r < m_shownRows; ++r)
+        sum += rawValue(r, c).toLongLong();
+    return QString::number(sum);
+}

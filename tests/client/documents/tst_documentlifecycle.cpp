@@ -1,0 +1,338 @@
+// Audit with its stock note, unaudit, post, unpost and reversal.
+#include "client/documents/DocumentLifecycle.h"
+#include "client/documents/PurchaseDocuments.h"
+#include "platform/db/Money.h"
+#include "platform/db/SqlDialect.h"
+#include "tests/client/documents/DocumentFixture.h"
+
+#include <QTest>
+
+namespace {
+const DocumentKind &receipt() { return PurchaseDocuments::receipt().kind; }
+const DocumentKind &purchaseReturn() { return PurchaseDocuments::purchaseReturn().kind; }
+
+QString money(const QVariant &v) { return Money::fromVariant(v).toDecimalString(); }
+
+const QList<QVariantMap> kThreeLines = {DocumentFixture::line("A001", "01", {2, 3, 5}),
+                                        DocumentFixture::line("A001", "02", {1, 0, 1}),
+                                        DocumentFixture::line("B002", "01", {0, 0, 0, 0, 0, 0, 0, 7})};
+
+// The stocktake as its window would describe it: surpluses and shortages go to two notes.
+DocumentKind stocktakeKind()
+{
+    DocumentKind k;
+    k.name = QStringLiteral("盘点单");
+    k.headerTable = QStringLiteral("stocktaking");
+    k.lineTable = QStringLiteral("stocktakingdetail");
+    k.idField = QStringLiteral("stocktakingid");
+    k.codeField.clear();
+    k.memoField = QStringLiteral("memo");
+    k.lastIdOnSave = false;
+    k.editableFields = {"date", "warehouse", "department", "employee", "memo"};
+    k.totals = {{"quantitysum", "quantity"}};
+    k.messages = DocumentMessages::standard(k.name);
+    DocumentKind::StockNote surplus;
+    surplus.counter = QStringLiteral("stockno_1");
+    surplus.reference = k.name;
+    surplus.type = QStringLiteral("盘盈");
+    surplus.direction = DocumentKind::StockNote::Direction::In;
+    surplus.lines = DocumentKind::StockNote::Lines::Positive;
+    DocumentKind::StockNote shortage = surplus;
+    shortage.counter = QStringLiteral("stockno_2");
+    shortage.type = QStringLiteral("盘亏");
+    shortage.direction = DocumentKind::StockNote::Direction::Out;
+    shortage.lines = DocumentKind::StockNote::Lines::Negative;
+    k.stockNotes = {surplus, shortage};
+    return k;
+}
+
+// Every table of the account set, row by row, as text.
+QStringList snapshot(const DocumentFixture &f, const QStringList &except)
+{
+    QStringList out;
+    for (const schema::Table &t : schema::accountSet().tables) {
+        if (except.contains(t.name))
+            continue;
+        for (const QVariantList &row : f.rows(t.name, {}, {})) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            out << t.name + u':' + cells.join(u'|');
+        }
+    }
+    return out;
+}
+}  // namespace
+
+class TestDocumentLifecycle : public QObject {
+    Q_OBJECT
+private slots:
+    void auditWritesOneStockNote_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("isReturn");
+        for (const QString &b : testing::backends()) {
+            QTest::newRow(qPrintable(b + " receipt")) << b << false;
+            QTest::newRow(qPrintable(b + " return")) << b << true;
+        }
+    }
+    void auditWritesOneStockNote()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, isReturn);
+        const DocumentKind &kind = isReturn ? purchaseReturn() : receipt();
+        DocumentFixture f(backend);
+        f.setCounter("stockno_1", 6);
+        f.setCounter("stockno_2", 9);
+        f.insert("stock", {{"stockid", 40}, {"no", "000000040"}, {"direction", 1}});  // an earlier note
+        const qint64 id = f.saveDocument(kind, kThreeLines);
+        const db::Result r = DocumentLifecycle::audit(f.db, kind, id, QStringLiteral("王五"), DocumentFixture::Warehouse);
+        QVERIFY2(r, qPrintable(r.message()));
+
+        QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), true);
+        QCOMPARE(f.value("purchase", "audit", "purchaseid", id).toString(), QStringLiteral("王五"));
+        QCOMPARE(f.value("purchase", "warehouse", "purchaseid", id).toString(), DocumentFixture::Warehouse);
+        QCOMPARE(f.count("stock"), 2);
+        const QString counter = isReturn ? QStringLiteral("stockno_2") : QStringLiteral("stockno_1");
+        const int code = isReturn ? 10 : 7;
+        QCOMPARE(f.counter(counter), code);
+        QCOMPARE(f.counter(isReturn ? "stockno_1" : "stockno_2"), isReturn ? 6 : 9);
+        auto note = [&](const char *column) { return f.value("stock", QString::fromLatin1(column), "stockid", 41); };
+        const QString no = f.value("purchase", "no", "purchaseid", id).toString();
+        QCOMPARE(note("no").toString(), DocumentKind::numberText(code));
+        QCOMPARE(note("code").toInt(), code);
+        QCOMPARE(note("salesorderno").toString(), kind.name + no);
+        QCOMPARE(note("type").toString(), isReturn ? QStringLiteral("采购退货") : QStringLiteral("采购"));
+        QCOMPARE(note("direction").toInt(), isReturn ? -1 : 1);
+        QCOMPARE(note("memo").toString(), QStringLiteral("首批"));
+        QCOMPARE(note("warehouse").toString(), DocumentFixture::Warehouse);
+        QCOMPARE(note("department").toString(), DocumentFixture::Department);
+        QCOMPARE(note("employee").toString(), DocumentFixture::Employee);
+        QCOMPARE(note("audit").toString(), QStringLiteral("王五"));
+        QCOMPARE(note("date").toDateTime().date(), QDate(2004, 2, 1));
+        QCOMPARE(note("quantitysum").toInt(), 19);
+        QCOMPARE(money(note("amountsum")), QStringLiteral("266.0000"));
+        QCOMPARE(note("auditflag").toBool(), true);
+        QCOMPARE(note("tallyflag").toBool(), false);
+        // The lines are copied column by column.
+        const QList<QVariantList> source = f.rows("purchasedetail", "purchaseid", id);
+        const QList<QVariantList> copied = f.rows("stockdetail", "stockid", 41);
+        QCOMPARE(copied.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(copied[i].at(0).toLongLong(), 41);
+            for (int p = 1; p < source[i].size(); ++p)
+                QCOMPARE(copied[i].at(p).toString(), source[i].at(p).toString());
+        }
+    }
+
+    void auditRefusedWhenAudited_data() { testing::addBackendRows(); }
+    void auditRefusedWhenAudited()
+    {
+        QFETCH(QString, backend);
+        DocumentFixture f(backend);
+        const qint64 id = f.saveDocument(receipt(), kThreeLines);
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QCOMPARE(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("赵六"), QStringLiteral("分仓")).message(),
+                 QStringLiteral("该单据已经审核！"));
+        QCOMPARE(f.count("stock"), 1);
+        QCOMPARE(f.value("purchase", "audit", "purchaseid", id).toString(), QStringLiteral("王五"));
+        QCOMPARE(f.counter("stockno_1"), 1);
+    }
+
+    // Unaudit leaves the stock note; a second audit writes a second one.
+    void unauditClearsTheAuditButKeepsTheNote_data() { testing::addBackendRows(); }
+    void unauditClearsTheAuditButKeepsTheNote()
+    {
+        QFETCH(QString, backend);
+        DocumentFixture f(backend);
+        const qint64 id = f.saveDocument(receipt(), kThreeLines);
+        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id).message(), QStringLiteral("该单据未审核，不能取消！"));
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::reverse(f.db, receipt(), id));
+        QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), true);
+        const db::Result r = DocumentLifecycle::unaudit(f.db, receipt(), id);
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), false);
+        QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), false);
+        QVERIFY(f.value("purchase", "audit", "purchaseid", id).toString().isEmpty());
+        QVERIFY(f.value("purchase", "warehouse", "purchaseid", id).toString().isEmpty());
+        QCOMPARE(f.count("stock"), 1);
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), QStringLiteral("分仓")));
+        QCOMPARE(f.count("stock"), 2);
+        QCOMPARE(f.count("stockdetail"), 6);
+        // Reversible again after the unaudit.
+        QVERIFY(DocumentLifecycle::reverse(f.db, receipt(), id));
+        QVERIFY(DocumentLifecycle::post(f.db, receipt(), id));
+        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id).message(), QStringLiteral("该单据已记帐，不能取消审核！"));
+        QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), true);
+    }
+
+    void postingTexts_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("isReturn");
+        QTest::addColumn<QStringList>("texts");  // not audited, already posted, not posted
+        for (const QString &b : testing::backends()) {
+            QTest::newRow(qPrintable(b + " receipt long form"))
+                << b << false
+                << QStringList{"采购收货单00000001未审核，不能记帐！", "采购收货单00000001已经记帐！",
+                               "采购收货单00000001未记帐，不能反记帐！"};
+            QTest::newRow(qPrintable(b + " return short form"))
+                << b << true << QStringList{"单据未审核，不能记帐！", "单据已经记帐！", "单据未记帐，不能反记帐！"};
+        }
+    }
+    void postingTexts()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, isReturn);
+        QFETCH(QStringList, texts);
+        const DocumentKind &kind = isReturn ? purchaseReturn() : receipt();
+        DocumentFixture f(backend);
+        const qint64 id = f.saveDocument(kind, kThreeLines);
+        QCOMPARE(DocumentLifecycle::post(f.db, kind, id).message(), texts[0]);
+        QCOMPARE(f.value("purchase", "tallyflag", "purchaseid", id).toBool(), false);
+        QCOMPARE(DocumentLifecycle::unpost(f.db, kind, id).message(), texts[2]);
+        QVERIFY(DocumentLifecycle::audit(f.db, kind, id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::post(f.db, kind, id));
+        QCOMPARE(f.value("purchase", "tallyflag", "purchaseid", id).toBool(), true);
+        QCOMPARE(DocumentLifecycle::post(f.db, kind, id).message(), texts[1]);
+        QVERIFY(DocumentLifecycle::unpost(f.db, kind, id));
+        QCOMPARE(f.value("purchase", "tallyflag", "purchaseid", id).toBool(), false);
+    }
+
+    void postingTouchesOnlyTheHeader_data() { testing::addBackendRows(); }
+    void postingTouchesOnlyTheHeader()
+    {
+        QFETCH(QString, backend);
+        DocumentFixture f(backend);
+        const qint64 id = f.saveDocument(receipt(), kThreeLines);
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        const QStringList others = snapshot(f, {"purchase"});
+        const QVariantList before = f.rows("purchase", "purchaseid", id).first();
+        QVERIFY(DocumentLifecycle::post(f.db, receipt(), id));
+        QCOMPARE(snapshot(f, {"purchase"}), others);
+        QVariantList after = f.rows("purchase", "purchaseid", id).first();
+        const int tally = schema::accountSet().table("purchase")->columnIndex("tallyflag");
+        QCOMPARE(after.at(tally).toBool(), true);
+        after[tally] = false;
+        QCOMPARE(after, before);
+        QVERIFY(DocumentLifecycle::unpost(f.db, receipt(), id));
+        QCOMPARE(snapshot(f, {"purchase"}), others);
+        QCOMPARE(f.rows("purchase", "purchaseid", id).first(), before);
+    }
+
+    void stocktakeSidesMakeTheirOwnNotes_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("shortage");
+        for (const QString &b : testing::backends()) {
+            QTest::newRow(qPrintable(b + " both sides")) << b << true;
+            QTest::newRow(qPrintable(b + " surplus only")) << b << false;
+        }
+    }
+    void stocktakeSidesMakeTheirOwnNotes()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, shortage);
+        DocumentFixture f(backend);
+        const DocumentKind kind = stocktakeKind();
+        QList<QVariantMap> lines{{{"goodsid", "A001"}, {"colorno", "01"}, {"x_1", 3}, {"quantity", 3}}};
+        if (shortage)
+            lines << QVariantMap{{"goodsid", "B002"}, {"colorno", "01"}, {"x_2", -2}, {"x_3", 0}, {"quantity", -2}, {"amount", "-40"}};
+        QVariantMap header{{"date", QDateTime(QDate(2004, 3, 1), QTime(0, 0))}, {"warehouse", DocumentFixture::Warehouse},
+                           {"employee", DocumentFixture::Employee}, {"memo", "月末"}};
+        const qint64 id = DocumentFixture::saveDocument(f.db, kind, lines, header);
+        QCOMPARE(f.value("stocktaking", "no", "stocktakingid", id).toString(), QStringLiteral("00000001"));
+        QCOMPARE(f.value("stocktaking", "quantitysum", "stocktakingid", id).toInt(), shortage ? 1 : 3);
+        const db::Result r = DocumentLifecycle::audit(f.db, kind, id, QStringLiteral("王五"));
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(f.count("stock"), shortage ? 2 : 1);
+        QCOMPARE(f.value("stock", "type", "stockid", 1).toString(), QStringLiteral("盘盈"));
+        QCOMPARE(f.value("stock", "direction", "stockid", 1).toInt(), 1);
+        QCOMPARE(f.value("stock", "quantitysum", "stockid", 1).toInt(), 3);
+        QVERIFY(f.value("stock", "amountsum", "stockid", 1).isNull());
+        QCOMPARE(f.value("stock", "salesorderno", "stockid", 1).toString(), QStringLiteral("盘点单00000001"));
+        QCOMPARE(f.count("stockdetail", "stockid", 1), 1);
+        QCOMPARE(f.counter("stockno_1"), 1);
+        QCOMPARE(f.counter("stockno_2"), shortage ? 1 : 0);
+        if (shortage) {
+            QCOMPARE(f.value("stock", "type", "stockid", 2).toString(), QStringLiteral("盘亏"));
+            QCOMPARE(f.value("stock", "direction", "stockid", 2).toInt(), -1);
+            QCOMPARE(f.value("stock", "quantitysum", "stockid", 2).toInt(), 2);
+            QCOMPARE(f.value("stockdetail", "x_2", "stockid", 2).toInt(), 2);
+            QCOMPARE(f.value("stockdetail", "x_3", "stockid", 2).toInt(), 0);
+            QCOMPARE(f.value("stockdetail", "quantity", "stockid", 2).toInt(), 2);
+            QCOMPARE(money(f.value("stockdetail", "amount", "stockid", 2)), QStringLiteral("40.0000"));
+        }
+    }
+
+    void reversalMakesANegatedCopy_data() { testing::addBackendRows(); }
+    void reversalMakesANegatedCopy()
+    {
+        QFETCH(QString, backend);
+        DocumentFixture f(backend);
+        // 12 x 101.13 + 2 x 10.50 = 1234.56
+        QVariantMap dear = DocumentFixture::line("A001", "01", {4, 4, 4});
+        dear.insert("unitprice", "101.13");
+        dear.insert("amount", "1213.56");
+        const qint64 id = f.saveDocument(receipt(), {dear, DocumentFixture::line("A001", "02", {1, 0, 1})});
+        QCOMPARE(money(f.value("purchase", "amountsum", "purchaseid", id)), QStringLiteral("1234.5600"));
+        const QString no = f.value("purchase", "no", "purchaseid", id).toString();
+        QCOMPARE(DocumentLifecycle::reverse(f.db, receipt(), id).message(), QStringLiteral("该单据未审核，不能冲销！"));
+        QCOMPARE(f.count("purchase"), 1);
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        qint64 copyId = 0;
+        const db::Result r = DocumentLifecycle::reverse(f.db, receipt(), id, &copyId);
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(copyId, id + 1);
+        QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), true);
+
+        const QVariantList source = f.rows("purchase", "purchaseid", id).first();
+        const QVariantList copy = f.rows("purchase", "purchaseid", copyId).first();
+        const schema::Table &t = *schema::accountSet().table("purchase");
+        auto at = [&](const QVariantList &row, const char *c) { return row.at(t.columnIndex(QString::fromLatin1(c))); };
+        QCOMPARE(at(copy, "no").toString(), QStringLiteral("00000002"));
+        QCOMPARE(at(copy, "code").toInt(), 2);
+        QCOMPARE(f.counter("purchaseno_1"), 2);
+        QCOMPARE(at(copy, "demo").toString(), QStringLiteral("冲销采购收货单") + no);
+        QCOMPARE(money(at(copy, "amountsum")), QStringLiteral("-1234.5600"));
+        QCOMPARE(at(copy, "quantitysum").toInt(), -14);
+        QCOMPARE(at(copy, "auditflag").toBool(), false);
+        QCOMPARE(at(copy, "tallyflag").toBool(), false);
+        QCOMPARE(at(copy, "usedflag").toBool(), false);
+        for (const char *c : {"type", "date", "supplier", "department", "employee", "warehouse", "madeby", "audit", "direction"})
+            QCOMPARE(at(copy, c), at(source, c));
+        const QList<QVariantList> lines = f.rows("purchasedetail", "purchaseid", id);
+        const QList<QVariantList> negated = f.rows("purchasedetail", "purchaseid", copyId);
+        QCOMPARE(negated.size(), 2);
+        const schema::Table &lt = *schema::accountSet().table("purchasedetail");
+        for (int i = 0; i < 2; ++i) {
+            for (int p = 1; p < lt.columns.size(); ++p) {
+                const QString c = lt.columns[p].name;
+                const bool negates = c.startsWith(u"x_") || c == u"quantity" || c == u"amount";
+                if (!negates)
+                    QCOMPARE(negated[i].at(p), lines[i].at(p));
+                else if (c == u"amount")
+                    QCOMPARE(money(negated[i].at(p)), money(QVariant::fromValue(-Money::fromVariant(lines[i].at(p)))));
+                else if (!lines[i].at(p).isNull())
+                    QCOMPARE(negated[i].at(p).toLongLong(), -lines[i].at(p).toLongLong());
+            }
+        }
+        QCOMPARE(negated[0].at(lt.columnIndex("quantity")).toInt(), -12);
+        QCOMPARE(money(negated[0].at(lt.columnIndex("amount"))), QStringLiteral("-1213.5600"));
+        QCOMPARE(money(negated[0].at(lt.columnIndex("unitprice"))), QStringLiteral("101.1300"));
+        QVERIFY(negated[0].at(lt.columnIndex("x_4")).isNull());  // sizes the goods lacks stay empty
+
+        QCOMPARE(DocumentLifecycle::reverse(f.db, receipt(), id).message(), QStringLiteral("该单据已冲销！"));
+        QCOMPARE(f.count("purchase"), 2);
+        // The copy carries the warehouse; its audit writes negative quantities.
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), copyId, QStringLiteral("王五")));
+        QCOMPARE(f.count("stock"), 2);
+        QCOMPARE(f.value("stock", "warehouse", "stockid", 2).toString(), DocumentFixture::Warehouse);
+        QCOMPARE(f.value("stock", "quantitysum", "stockid", 2).toInt(), -14);
+        QCOMPARE(f.value("stockdetail", "x_3", "stockid", 2).toInt(), -4);
+    }
+};
+
+QTEST_MAIN(TestDocumentLifecycle)
+#include "tst_documentlifecycle.moc"
