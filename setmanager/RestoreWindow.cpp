@@ -9,44 +9,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace setmanager {
 
 RestoreWindow::RestoreWindow(Wizard &wizard)
-    : WizardWindow(wizard, Frame::Dialog, QStringLiteral("RestoreWindow"), QStringLiteral("数据恢复"), QSize(292, 285), 44)
+    : FileTaskWindow(wizard, {QStringLiteral("RestoreWindow"), QStringLiteral("数据恢复"), QStringLiteral("系统数据库"),
+                              QStringLiteral("备份数据库"), QStringLiteral("数据库正在恢复之中......")})
 {
-    body()->setContentsMargins(24, 12, 24, 4);
-    m_name = addLabelledBox(body(), QStringLiteral("nameBox"), QStringLiteral("系统数据库"));
-    m_name->setReadOnly(true);
-    body()->addSpacing(4);
-    auto *fileLabel = new QLabel(QStringLiteral("备份数据库"), this);
-    m_file = new FileNameBox(QStringLiteral("fileBox"), this);
-    fileLabel->setBuddy(m_file->edit());
-    body()->addWidget(fileLabel);
-    body()->addWidget(m_file);
-    m_busy = busyLabel(QStringLiteral("数据库正在恢复之中......"));
-    body()->addWidget(m_busy);
-    body()->addStretch(1);
-    connect(m_file->browseButton(), &QToolButton::clicked, this, &RestoreWindow::browse);
-
-    m_back = addButton(QStringLiteral("backButton"), QStringLiteral("上一步(B)"), QStringLiteral("Alt+B"));
-    m_back->hide();
-    connect(m_back, &QPushButton::clicked, this, &RestoreWindow::back);
-    m_next = addButton(QStringLiteral("nextButton"), QStringLiteral("下一步(N)"), QStringLiteral("Alt+N"));
-    connect(m_next, &QPushButton::clicked, this, &RestoreWindow::next);
-    m_cancel = addButton(QStringLiteral("cancelButton"), QStringLiteral("取消"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { this->wizard().end(); });
-}
-
-void RestoreWindow::showEvent(QShowEvent *event)
-{
-    WizardWindow::showEvent(event);
-    m_name->setText(wizard().state().chosenName);
 }
 
 void RestoreWindow::browse()
@@ -61,13 +31,12 @@ void RestoreWindow::browse()
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         m_chosenFile = QDir::toNativeSeparators(dialog.selectedFiles().first());
     // A cancelled dialog keeps the file chosen before.
-    m_file->edit()->setText(m_chosenFile);
+    fileBox()->setText(m_chosenFile);
 }
 
 void RestoreWindow::back()
 {
-    m_name->clear();
-    m_file->edit()->clear();
+    clearBoxes();
     m_chosenFile.clear();
     wizard().state().remove = false;
     wizard().go(this, wizard().setChoiceWindow());
@@ -77,8 +46,8 @@ bool RestoreWindow::restore()
 {
     db::Result r;
     {
-        BusyScope busy(m_busy);
-        r = wizard().accountSets().restore(wizard().state().chosenCode, m_file->edit()->text().trimmed());
+        BusyScope busy(busyNote());
+        r = wizard().accountSets().restore(wizard().state().chosenCode, fileBox()->text().trimmed());
     }
     if (!r) {
         // The database is as it was: restore replaces it only when the file was read completely.
@@ -90,20 +59,17 @@ bool RestoreWindow::restore()
 
 void RestoreWindow::next()
 {
-    if (m_name->text().isEmpty()) {
-        Prompt::info(msg::chooseDatabase(), msg::infoCaption(), this);
-        m_name->setFocus();
+    if (!checkNameChosen())
         return;
-    }
-    const QString file = m_file->edit()->text().trimmed();
+    const QString file = fileBox()->text().trimmed();
     if (file.isEmpty()) {
         Prompt::info(msg::backupFileEmpty(), msg::infoCaption(), this);
-        m_file->edit()->setFocus();
+        fileBox()->setFocus();
         return;
     }
     if (!QFileInfo(file).isFile()) {
         Prompt::info(msg::backupFileMissing(), msg::infoCaption(), this);
-        m_file->edit()->setFocus();
+        fileBox()->setFocus();
         return;
     }
     if (!Prompt::confirm(msg::restoreQuestion(), Prompt::defaultCaption(), this))
@@ -117,8 +83,8 @@ void RestoreWindow::next()
         if (!restore())
             return;
         Prompt::info(msg::restoredNew(), Prompt::defaultCaption(), this);
-        finishTask(m_next, m_back, m_cancel);
-        m_file->edit()->clear();
+        finish();
+        fileBox()->clear();
         return;
     }
     if (!Prompt::yesNo(msg::restoreReplaceQuestion(), msg::restoreReplaceCaption(), this))
@@ -126,7 +92,7 @@ void RestoreWindow::next()
     if (!restore())
         return;
     Prompt::info(msg::restoredOver(), Prompt::defaultCaption(), this);
-    finishTask(m_next, m_back, m_cancel);
+    finish();
 }
 
 }  // namespace setmanager
