@@ -1,6 +1,6 @@
 #pragma once
 // Database errors classified once for both backends, and the result type that
-// services return.
+// services return: done, refused (the system's own words) or failed.
 #include <QSqlError>
 #include <QString>
 
@@ -15,30 +15,49 @@ enum class ErrorKind {
 
 ErrorKind classify(const QSqlError &error);
 
-// A failure carries the text to show; success carries nothing.
 class Result {
 public:
+    enum class Status { Done, Refused, Failed };
+
     Result() = default;
+    static Result done() { return {}; }
+    // The system declines: the text is its own and is shown as it stands.
+    static Result refused(QString text)
+    {
+        Result r;
+        r.m_status = Status::Refused;
+        r.m_message = std::move(text);
+        return r;
+    }
     static Result failure(QString message, ErrorKind kind = ErrorKind::Other)
     {
         Result r;
-        r.m_ok = false;
+        r.m_status = Status::Failed;
         r.m_message = std::move(message);
         r.m_kind = kind;
         return r;
     }
+    // detail() keeps the database's own text.
     static Result fromSqlError(const QSqlError &error)
     {
-        return failure(error.text(), classify(error));
+        Result r = failure(error.text(), classify(error));
+        r.m_detail = error.text();
+        return r;
     }
-    bool ok() const { return m_ok; }
-    explicit operator bool() const { return m_ok; }
+
+    Status status() const { return m_status; }
+    bool ok() const { return m_status == Status::Done; }
+    bool isRefused() const { return m_status == Status::Refused; }
+    bool isFailed() const { return m_status == Status::Failed; }
+    explicit operator bool() const { return ok(); }
     const QString &message() const { return m_message; }
+    const QString &detail() const { return m_detail; }
     ErrorKind kind() const { return m_kind; }
 
 private:
-    bool m_ok = true;
+    Status m_status = Status::Done;
     QString m_message;
+    QString m_detail;
     ErrorKind m_kind = ErrorKind::None;
 };
 

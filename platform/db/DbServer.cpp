@@ -1,5 +1,7 @@
 #include "platform/db/DbServer.h"
 
+#include "platform/db/StatementCache.h"
+
 #include "platform/db/PostgresServer.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteServer.h"
@@ -32,6 +34,7 @@ Result DbServer::invalidName(const QString &name)
 
 void DbServer::close(const QString &connectionName)
 {
+    StatementCache::release(connectionName);
     {
         QSqlDatabase d = QSqlDatabase::database(connectionName, false);
         d.close();

@@ -1,5 +1,7 @@
 #pragma once
 // A named QSqlDatabase connection that is closed and removed with its scope.
+#include "platform/db/StatementCache.h"
+
 #include <QAtomicInt>
 #include <QSqlDatabase>
 #include <QString>
@@ -16,6 +18,7 @@ public:
     }
     ~ScopedConnection()
     {
+        StatementCache::release(m_name);
         {
             QSqlDatabase d = QSqlDatabase::database(m_name, false);
             d.close();

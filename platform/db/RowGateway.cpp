@@ -1,0 +1,225 @@
+#include "platform/db/RowGateway.h"
+
+#include "platform/db/SqlDialect.h"
+#include "platform/db/StatementCache.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace db {
+
+RowGateway::RowGateway(QSqlDatabase database, const schema::Table &table) : m_db(std::move(database)), m_table(table) {}
+
+QString RowGateway::valueRefusal(const schema::Column &column, const QVariant &value)
+{
+    if (column.type != schema::ColumnType::Text || !value.isValid() || value.isNull())
+        return {};
+    const QString text = value.toString();
+    // A NUL would cut the text short on one backend and not on the other.
+    if (text.contains(QChar(0)))
+        return QStringLiteral("输入的内容含有无效字符！");
+    if (column.width > 0 && text.size() > column.width)
+        return QStringLiteral("%1 内容过长，最多 %2 个字符！").arg(column.name).arg(column.width);
+    return {};
+}
+
+QVariant RowGateway::bind(int position, const QVariant &value) const
+{
+    return SqlDialect::of(m_db).toDb(value, m_table.columns.at(position).type);
+}
+
+Result RowGateway::checkRow(const QVariantList &row) const
+{
+    for (int i = 0; i < m_table.columns.size() && i < row.size(); ++i) {
+        const QString refusal = valueRefusal(m_table.columns.at(i), row.at(i));
+        if (!refusal.isEmpty())
+            return Result::refused(refusal);
+    }
+    return {};
+}
+
+QString RowGateway::quotedColumn(const QString &field) const
+{
+    const int i = position(field);
+    return SqlDialect::quote(i >= 0 ? m_table.columns.at(i).name : field);
+}
+
+QString RowGateway::keyCondition(const QVariantList &original, QVariantList &binds) const
+{
+    const SqlDialect &dialect = SqlDialect::of(m_db);
+    QStringList parts;
+    if (!m_table.primaryKey.isEmpty()) {
+        for (const QString &k : m_table.primaryKey) {
+            const int i = position(k);
+            parts << SqlDialect::quote(m_table.columns.at(i).name) + QStringLiteral(" = ?");
+            binds << bind(i, original.value(i));
+        }
+    } else {
+        for (int i = 0; i < m_table.columns.size(); ++i) {
+            parts << dialect.nullSafeEquals(SqlDialect::quote(m_table.columns.at(i).name));
+            binds << bind(i, original.value(i));
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+static Result run(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, QSqlQuery **out = nullptr)
+{
+    QSqlError error;
+    QSqlQuery *q = StatementCache::run(db, sql, binds, &error);
+    if (!q)
+        return Result::fromSqlError(error);
+    if (out)
+        *out = q;
+    return {};
+}
+
+Result RowGateway::insert(QVariantList &row)
+{
+    while (row.size() < m_table.columns.size())
+        row << QVariant();
+    if (Result r = checkRow(row); !r)
+        return r;
+    const SqlDialect &dialect = SqlDialect::of(m_db);
+    QStringList cols, marks;
+    QVariantList binds;
+    int autoIndex = -1;
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        const schema::Column &c = m_table.columns.at(i);
+        const bool isNull = !row.at(i).isValid() || row.at(i).isNull();
+        if (isNull && c.autoNumber) {
+            autoIndex = i;
+            continue;
+        }
+        if (isNull && !c.defaultValue.isEmpty())
+            continue;
+        cols << SqlDialect::quote(c.name);
+        marks << QStringLiteral("?");
+        binds << bind(i, row.at(i));
+    }
+    QString sql = cols.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqlDialect::quote(m_table.name))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(SqlDialect::quote(m_table.name), cols.join(u','), marks.join(u','));
+    if (autoIndex >= 0)
+        sql += dialect.returning(m_table.columns.at(autoIndex).name);
+    QSqlQuery *q = nullptr;
+    if (Result r = run(m_db, sql, binds, &q); !r)
+        return r;
+    if (autoIndex >= 0)
+        row[autoIndex] = dialect.isSqlite() ? q->lastInsertId().toLongLong()
+                                            : (q->next() ? q->value(0).toLongLong() : QVariant());
+    q->finish();
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        const schema::Column &c = m_table.columns.at(i);
+        if ((!row.at(i).isValid() || row.at(i).isNull()) && c.defaultValue == u"now")
+            row[i] = QDateTime::currentDateTime();
+    }
+    return {};
+}
+
+Result RowGateway::update(const QVariantList &original, const QVariantList &row)
+{
+    if (Result r = checkRow(row); !r)
+        return r;
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        const QVariant before = original.value(i), after = row.value(i);
+        if (before == after && before.isNull() == after.isNull())
+            continue;
+        sets << SqlDialect::quote(m_table.columns.at(i).name) + QStringLiteral(" = ?");
+        binds << bind(i, after);
+    }
+    if (sets.isEmpty())
+        return {};
+    const QString where = keyCondition(original, binds);
+    return run(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(SqlDialect::quote(m_table.name), sets.join(u','), where),
+               binds);
+}
+
+Result RowGateway::remove(const QVariantList &original)
+{
+    QVariantList binds;
+    const QString where = keyCondition(original, binds);
+    return run(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(SqlDialect::quote(m_table.name), where), binds);
+}
+
+Result RowGateway::updateWhere(const QVariantMap &values, const QString &field, const QVariant &value, int *affected)
+{
+    if (affected)
+        *affected = 0;
+    if (values.isEmpty())
+        return {};
+    QStringList sets;
+    QVariantList binds;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int i = position(it.key());
+        if (i < 0)
+            return Result::failure(QStringLiteral("%1 has no column %2").arg(m_table.name, it.key()));
+        if (const QString refusal = valueRefusal(m_table.columns.at(i), it.value()); !refusal.isEmpty())
+            return Result::refused(refusal);
+        sets << SqlDialect::quote(m_table.columns.at(i).name) + QStringLiteral(" = ?");
+        binds << bind(i, it.value());
+    }
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(SqlDialect::quote(m_table.name), sets.join(u','));
+    if (!field.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(quotedColumn(field));
+        binds << bind(position(field), value);
+    }
+    QSqlQuery *q = nullptr;
+    if (Result r = run(m_db, sql, binds, &q); !r)
+        return r;
+    if (affected)
+        *affected = q->numRowsAffected();
+    q->finish();
+    return {};
+}
+
+Result RowGateway::removeWhere(const QString &field, const QVariant &value, int *affected)
+{
+    QSqlQuery *q = nullptr;
+    Result r = run(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(SqlDialect::quote(m_table.name), quotedColumn(field)),
+                   {bind(position(field), value)}, &q);
+    if (r && affected)
+        *affected = q->numRowsAffected();
+    if (q)
+        q->finish();
+    return r;
+}
+
+Result RowGateway::select(QList<QVariantList> *rows, const QString &field, const QVariant &value)
+{
+    rows->clear();
+    QStringList cols;
+    for (const schema::Column &c : m_table.columns)
+        cols << SqlDialect::quote(c.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlDialect::quote(m_table.name));
+    QVariantList binds;
+    if (!field.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(quotedColumn(field));
+        binds << bind(position(field), value);
+    }
+    if (!m_table.primaryKey.isEmpty()) {
+        QStringList key;
+        for (const QString &k : m_table.primaryKey)
+            key << SqlDialect::quote(k);
+        sql += QStringLiteral(" ORDER BY ") + key.join(u',');
+    }
+    QSqlQuery *q = nullptr;
+    if (Result r = run(m_db, sql, binds, &q); !r)
+        return r;
+    const SqlDialect &dialect = SqlDialect::of(m_db);
+    const int n = m_table.columns.size();
+    while (q->next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << dialect.fromDb(q->value(i), m_table.columns.at(i).type);
+        rows->append(row);
+    }
+    q->finish();
+    return {};
+}
+
+}  // namespace db
