@@ -221,6 +221,34 @@ QVariant Dataset::valueAt(int row, int position) const
     return m_rows[row].at(position);
 }
 
+QVariant Dataset::total(int position) const
+{
+    if (position < 0 || position >= m_table.columns.size())
+        return {};
+    switch (m_table.columns[position].type) {
+    case schema::ColumnType::Money: {
+        Money sum;
+        for (const Row &row : m_rows)
+            sum += Money::fromVariant(row.at(position));
+        return QVariant::fromValue(sum);
+    }
+    case schema::ColumnType::Integer: {
+        qint64 sum = 0;
+        for (const Row &row : m_rows)
+            sum += row.at(position).toLongLong();
+        return sum;
+    }
+    case schema::ColumnType::Number: {
+        double sum = 0;
+        for (const Row &row : m_rows)
+            sum += row.at(position).toDouble();
+        return sum;
+    }
+    default:
+        return {};
+    }
+}
+
 bool Dataset::setValue(int position, const QVariant &v)
 {
     if (!isEditing() || position < 0 || position >= m_table.columns.size())

@@ -68,6 +68,10 @@ public:
     QVariant value(int position) const;
     QVariant valueAt(int row, int position) const;
     const Row &rowAt(int row) const { return m_rows.at(row); }
+    // Sum of a column over every row of the dataset (not only the ones read
+    // so far): Money for money columns, qint64 for whole numbers, a double
+    // for other numbers; invalid for columns that do not add up.
+    QVariant total(int position) const;
     // Only while inserting or editing; an unknown field is refused.
     bool setValue(const QString &field, const QVariant &value);
     bool setValue(int position, const QVariant &value);
