@@ -76,6 +76,8 @@ struct DocumentDescription {
     QList<Editor> editors;
     QList<CommandEntry> commands;
 
+    // Audit asks for a warehouse when this header field is empty; empty: no warehouse.
+    QString auditWarehouseField = QStringLiteral("warehouse");
     QString goodsPriceField;  // goods column that fills the line's unit price
     QString lineBrandField = QStringLiteral("brand");
     QString lineMenuAdd;

@@ -1,12 +1,11 @@
 #pragma once
-// The document services refuse with the kind's own text and no database
-// error kind, so that a window shows a refusal as a notice and a database
-// failure as an error.
+// The document services refuse with the kind's own text, so that a window
+// shows a refusal as a notice and a database failure as an error.
 #include "platform/db/DbError.h"
 
 namespace DocumentRefusal {
 
-inline db::Result refuse(const QString &text) { return db::Result::failure(text, db::ErrorKind::None); }
-inline bool isRefusal(const db::Result &result) { return !result.ok() && result.kind() == db::ErrorKind::None; }
+inline db::Result refuse(const QString &text) { return db::Result::refused(text); }
+inline bool isRefusal(const db::Result &result) { return result.isRefused(); }
 
 }  // namespace DocumentRefusal

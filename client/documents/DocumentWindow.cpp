@@ -15,6 +15,7 @@
 #include "client/documents/LineDelegate.h"
 #include "client/documents/LookupField.h"
 #include "client/documents/PickList.h"
+#include "client/documents/SizeHeadings.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Prompt.h"
 
@@ -78,13 +79,8 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     m_dm = DataModule::instance();
     m_header = m_dm->dataset(m_d.headerDataset);
     m_lines = m_dm->dataset(m_d.lineDataset);
-    m_goods = m_dm->dataset(QStringLiteral("wwTable31"));
-    m_goodsType = m_dm->dataset(QStringLiteral("wwTable32"));
-    m_typeSizes = m_dm->dataset(QStringLiteral("wwTable11"));
     m_goodsPick = m_dm->dataset(QStringLiteral("wwTable15"));
     m_colours = m_dm->dataset(QStringLiteral("wwTable7"));
-    m_groups = m_dm->dataset(QStringLiteral("wwTable3"));
-    m_groupSizes = m_dm->dataset(QStringLiteral("wwTable26"));
     m_warehouses = m_dm->dataset(QStringLiteral("wwTable112"));
     m_dm->setCriteriaSource(m_d.windowName, this);
 
@@ -157,8 +153,7 @@ DocumentWindow::~DocumentWindow()
 
 void DocumentWindow::openDatasets()
 {
-    QList<Dataset *> wanted{m_groups, m_groupSizes, m_goods, m_goodsType, m_typeSizes, m_goodsPick,
-                            m_colours, m_warehouses, m_header, m_lines};
+    QList<Dataset *> wanted{m_goodsPick, m_colours, m_warehouses, m_header, m_lines};
     for (const DocumentDescription::Editor &e : m_d.editors)
         if (!e.dataset.isEmpty())
             wanted << m_dm->dataset(e.dataset);
@@ -173,8 +168,7 @@ void DocumentWindow::openDatasets()
         else
             Prompt::error(ds->lastError().message(), this);
     }
-    const QVariant max = m_dm->queryValue(QStringLiteral("wwQuery1"));
-    m_maxSizes = qBound(0, max.isNull() ? 0 : max.toInt(), 8);
+    showResult(SizeHeadings::widestGroup(m_dm->database(), &m_maxSizes));
 }
 
 void DocumentWindow::closeDatasets()
@@ -436,11 +430,11 @@ void DocumentWindow::run(Command c)
     case Command::AllHeadings: allGroupHeadings(); break;
     case Command::ListTotals: m_listGrid->footer()->update(); break;
     case Command::SizesReadOnly: m_lineModel->setSizeLimit(0); break;
-    case Command::Audit: audit(); break;
-    case Command::Unaudit: unaudit(); break;
-    case Command::Post: post(); break;
-    case Command::Unpost: unpost(); break;
-    case Command::Reversal: reverse(); break;
+    case Command::Audit: runFlagCommand(FlagCommand::Service::Audit); break;
+    case Command::Unaudit: runFlagCommand(FlagCommand::Service::Unaudit); break;
+    case Command::Post: runFlagCommand(FlagCommand::Service::Post); break;
+    case Command::Unpost: runFlagCommand(FlagCommand::Service::Unpost); break;
+    case Command::Reversal: runFlagCommand(FlagCommand::Service::Reverse); break;
     case Command::Freeze: freeze(); break;
     case Command::Unfreeze: (m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid)->setFrozenColumns(0); break;
     case Command::Fit: (m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid)->setFitToWidth(true); break;
@@ -874,121 +868,66 @@ void DocumentWindow::remove()
     refreshStatus(false);
 }
 
-void DocumentWindow::audit()
+void DocumentWindow::runFlagCommand(FlagCommand::Service service)
 {
     if (!currentTabAllowsFlags())
         return;
+    const FlagCommand &command = FlagCommand::of(service);
     const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
     const DocumentMessages &m = m_d.kind.messages;
-    if (const QString refusal = DocumentLifecycle::auditRefusal(m_d.kind, flags); !refusal.isEmpty()) {
+    if (const QString refusal = command.refusal(m_d.kind, flags); !refusal.isEmpty()) {
         Prompt::info(refusal, Prompt::defaultCaption(), this);
         return;
     }
     const QString no = currentNo();
-    if (!Prompt::confirm(DocumentMessages::fill(m.auditQuestion, no), Prompt::defaultCaption(), this))
-        return;
-    QString warehouse = text(m_header->value(QStringLiteral("warehouse")));
-    if (warehouse.isEmpty()) {
-        PickList::Request request;
-        request.columns = {{QStringLiteral("warehousename"), QStringLiteral("仓库名称")}};
-        request.locateField = QStringLiteral("warehousename");
-        const int row = PickList::choose(this, m_warehouses, request);
-        if (row < 0)
-            return;
-        warehouse = text(m_warehouses->valueAt(row, m_warehouses->fieldIndex(QStringLiteral("warehousename"))));
-    }
-    const db::Result r = DocumentLifecycle::audit(m_dm->database(), m_d.kind, currentId(), m_dm->session().operatorName, warehouse);
-    if (r)
-        Prompt::info(DocumentMessages::fill(m.auditDone, no), Prompt::defaultCaption(), this);
-    else
-        showResult(r);
-    refreshList();
-}
-
-void DocumentWindow::unaudit()
-{
-    if (!currentTabAllowsFlags())
-        return;
-    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
-    if (const QString refusal = DocumentLifecycle::unauditRefusal(m_d.kind, flags); !refusal.isEmpty()) {
-        Prompt::info(refusal, Prompt::defaultCaption(), this);
-        return;
-    }
-    const QString no = currentNo();
-    if (!Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.unauditQuestion, no), Prompt::defaultCaption(), this))
-        return;
-    const db::Result r = DocumentLifecycle::unaudit(m_dm->database(), m_d.kind, currentId());
-    if (r)
-        Prompt::info(DocumentMessages::fill(m_d.kind.messages.unauditDone, no), Prompt::defaultCaption(), this);
-    else
-        showResult(r);
-    refreshList();
-}
-
-void DocumentWindow::post()
-{
-    if (!currentTabAllowsFlags())
-        return;
-    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
-    if (const QString refusal = DocumentLifecycle::postRefusal(m_d.kind, flags); !refusal.isEmpty()) {
-        Prompt::info(refusal, Prompt::defaultCaption(), this);
-        return;
-    }
-    const QString no = currentNo();
-    if (!Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.postQuestion, no), Prompt::defaultCaption(), this))
-        return;
-    const db::Result r = DocumentLifecycle::post(m_dm->database(), m_d.kind, currentId());
-    if (r)
-        Prompt::info(DocumentMessages::fill(m_d.kind.messages.postDone, no), Prompt::defaultCaption(), this);
-    else
-        showResult(r);
-    refreshList();
-}
-
-void DocumentWindow::unpost()
-{
-    if (!currentTabAllowsFlags())
-        return;
-    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
-    if (const QString refusal = DocumentLifecycle::unpostRefusal(m_d.kind, flags); !refusal.isEmpty()) {
-        Prompt::info(refusal, Prompt::defaultCaption(), this);
-        return;
-    }
-    const QString no = currentNo();
-    const QString question = m_d.kind.messages.unpostQuestion;
+    const QString question = m.*command.question;
     if (!question.isEmpty() && !Prompt::confirm(DocumentMessages::fill(question, no), Prompt::defaultCaption(), this))
         return;
-    const db::Result r = DocumentLifecycle::unpost(m_dm->database(), m_d.kind, currentId());
+    if (command.refusalAfterQuestion) {
+        if (const QString refusal = command.refusalAfterQuestion(m_d.kind, flags); !refusal.isEmpty()) {
+            Prompt::info(refusal, Prompt::defaultCaption(), this);
+            return;
+        }
+    }
+    const QSqlDatabase database = m_dm->database();
+    const qint64 id = currentId();
+    db::Result r;
+    switch (service) {
+    case FlagCommand::Service::Audit: {
+        QString warehouse;
+        if (!auditWarehouse(&warehouse))
+            return;
+        r = DocumentLifecycle::audit(database, m_d.kind, id, m_dm->session().operatorName, warehouse);
+        break;
+    }
+    case FlagCommand::Service::Unaudit: r = DocumentLifecycle::unaudit(database, m_d.kind, id); break;
+    case FlagCommand::Service::Post: r = DocumentLifecycle::post(database, m_d.kind, id); break;
+    case FlagCommand::Service::Unpost: r = DocumentLifecycle::unpost(database, m_d.kind, id); break;
+    case FlagCommand::Service::Reverse: r = DocumentLifecycle::reverse(database, m_d.kind, id); break;
+    }
     if (r)
-        Prompt::info(DocumentMessages::fill(m_d.kind.messages.unpostDone, no), Prompt::defaultCaption(), this);
+        Prompt::info(DocumentMessages::fill(m.*command.done, no), Prompt::defaultCaption(), this);
     else
         showResult(r);
     refreshList();
 }
 
-void DocumentWindow::reverse()
+bool DocumentWindow::auditWarehouse(QString *warehouse)
 {
-    if (!currentTabAllowsFlags())
-        return;
-    const auto flags = DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow()));
-    if (const QString refusal = DocumentLifecycle::reversalRefusal(m_d.kind, flags); !refusal.isEmpty()) {
-        Prompt::info(refusal, Prompt::defaultCaption(), this);
-        return;
-    }
-    const QString no = currentNo();
-    if (!Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.reversalQuestion, no), Prompt::defaultCaption(), this))
-        return;
-    if (const QString refusal = DocumentLifecycle::reversalUnaudited(m_d.kind, flags); !refusal.isEmpty()) {
-        Prompt::info(refusal, Prompt::defaultCaption(), this);
-        return;
-    }
-    const qint64 source = currentId();
-    const db::Result r = DocumentLifecycle::reverse(m_dm->database(), m_d.kind, source);
-    if (r)
-        Prompt::info(DocumentMessages::fill(m_d.kind.messages.reversalDone, no), Prompt::defaultCaption(), this);
-    else
-        showResult(r);
-    refreshList();
+    // Kinds that keep stock ask for the warehouse when the document names none.
+    if (m_d.auditWarehouseField.isEmpty())
+        return true;
+    *warehouse = text(m_header->value(m_d.auditWarehouseField));
+    if (!warehouse->isEmpty())
+        return true;
+    PickList::Request request;
+    request.columns = {{QStringLiteral("warehousename"), QStringLiteral("仓库名称")}};
+    request.locateField = QStringLiteral("warehousename");
+    const int row = PickList::choose(this, m_warehouses, request);
+    if (row < 0)
+        return false;
+    *warehouse = text(m_warehouses->valueAt(row, m_warehouses->fieldIndex(QStringLiteral("warehousename"))));
+    return true;
 }
 
 void DocumentWindow::writeStockNote()
@@ -1142,49 +1081,22 @@ void DocumentWindow::enterInLines()
 
 void DocumentWindow::allGroupHeadings()
 {
-    if (m_groupHeadings.isEmpty()) {
-        const int groups = m_groups->rowCount();
-        const int current = m_groups->currentRow();
-        QList<QStringList> lines(8);
-        for (int g = 0; g < groups; ++g) {
-            m_groups->setCurrentRow(g);
-            QStringList sizes(8, QStringLiteral(" "));
-            const int no = m_groupSizes->fieldIndex(QStringLiteral("no"));
-            const int size = m_groupSizes->fieldIndex(QStringLiteral("size"));
-            for (int r = 0; r < m_groupSizes->rowCount(); ++r) {
-                const int k = m_groupSizes->valueAt(r, no).toInt();
-                if (k >= 1 && k <= 8)
-                    sizes[k - 1] = text(m_groupSizes->valueAt(r, size));
-            }
-            for (int k = 0; k < 8; ++k)
-                lines[k] << sizes[k];
-        }
-        if (current >= 0)
-            m_groups->setCurrentRow(current);
-        for (int k = 0; k < 8; ++k)
-            m_groupHeadings << lines[k].join(u'\n');
-    }
-    for (int k = 1; k <= 8; ++k) {
+    if (m_groupHeadings.isEmpty())
+        showResult(SizeHeadings::stackedTitles(m_dm->database(), &m_groupHeadings, &m_groupCount));
+    for (int k = 1; k <= SizeHeadings::Columns; ++k) {
         const int c = m_lineModel->columnOf(QStringLiteral("x_%1").arg(k));
         if (c < 0)
             continue;
         m_lineModel->setTitle(c, m_groupHeadings.value(k - 1));
         m_lineGrid->setColumnHidden(c, k > m_maxSizes);
     }
-    m_lineGrid->setTitleLines(m_groups->rowCount());
+    m_lineGrid->setTitleLines(m_groupCount);
 }
 
 QStringList DocumentWindow::goodsSizes()
 {
-    const QString goods = text(m_lines->value(QStringLiteral("goodsid")));
-    if (goods.isEmpty())
-        return {};
-    if (text(m_goods->value(QStringLiteral("goodsid"))) != goods && !m_goods->locate(QStringLiteral("goodsid"), goods))
-        return {};
     QStringList sizes;
-    const int size = m_typeSizes->fieldIndex(QStringLiteral("size"));
-    for (int r = 0; r < m_typeSizes->rowCount(); ++r)
-        sizes << text(m_typeSizes->valueAt(r, size));
+    showResult(SizeHeadings::goodsSizes(m_dm->database(), text(m_lines->value(QStringLiteral("goodsid"))), &sizes));
     return sizes;
 }
 

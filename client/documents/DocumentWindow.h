@@ -8,6 +8,7 @@
 #include "client/datamodule/CriteriaSource.h"
 #include "client/datamodule/DataModule.h"
 #include "client/documents/DocumentDescription.h"
+#include "client/documents/FlagCommand.h"
 #include "client/documents/GridPrinter.h"
 #include "client/mainwindow/BusinessWindow.h"
 
@@ -77,11 +78,9 @@ private:
     void save();
     void cancel();
     void deleteNew();
-    void audit();
-    void unaudit();
-    void post();
-    void unpost();
-    void reverse();
+    // Refusal, question, service and report of a flag command, from its table.
+    void runFlagCommand(FlagCommand::Service service);
+    bool auditWarehouse(QString *warehouse);
     void writeStockNote();
     void refreshStatus(bool editing);
     void updatePanels();
@@ -127,13 +126,8 @@ private:
     QPointer<DataModule> m_dm;  // may go before a window waiting for deletion
     Dataset *m_header = nullptr;
     Dataset *m_lines = nullptr;
-    Dataset *m_goods = nullptr;
-    Dataset *m_goodsType = nullptr;
-    Dataset *m_typeSizes = nullptr;
     Dataset *m_goodsPick = nullptr;
     Dataset *m_colours = nullptr;
-    Dataset *m_groups = nullptr;
-    Dataset *m_groupSizes = nullptr;
     Dataset *m_warehouses = nullptr;
     QList<QPointer<Dataset>> m_opened;
 
@@ -153,6 +147,7 @@ private:
     bool m_linesChanged = false;
     int m_maxSizes = 8;
     QStringList m_groupHeadings;
+    int m_groupCount = 0;
     int m_previousTab = 0;
     bool m_revertingTab = false;
     bool m_syncingView = false;

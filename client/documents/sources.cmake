@@ -8,6 +8,7 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DocumentNumbering.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentNumbering.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentRefusal.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentStore.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentStore.h
+  ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/GridFooter.cpp ${CMAKE_CURRENT_LIST_DIR}/GridFooter.h
   ${CMAKE_CURRENT_LIST_DIR}/GridModel.cpp ${CMAKE_CURRENT_LIST_DIR}/GridModel.h
@@ -18,6 +19,7 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LookupField.cpp ${CMAKE_CURRENT_LIST_DIR}/LookupField.h
   ${CMAKE_CURRENT_LIST_DIR}/PickList.cpp ${CMAKE_CURRENT_LIST_DIR}/PickList.h
   ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.h
+  ${CMAKE_CURRENT_LIST_DIR}/SizeHeadings.cpp ${CMAKE_CURRENT_LIST_DIR}/SizeHeadings.h
   ${CMAKE_CURRENT_LIST_DIR}/StockNoteWriter.cpp ${CMAKE_CURRENT_LIST_DIR}/StockNoteWriter.h
   ${CMAKE_CURRENT_LIST_DIR}/TableAccess.cpp ${CMAKE_CURRENT_LIST_DIR}/TableAccess.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterDocumentWindows.cpp
