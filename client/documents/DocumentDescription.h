@@ -3,7 +3,9 @@
 // kind (tables, numbering, texts, stock notes), the datasets, captions,
 // criteria, columns, header editors, command numbers and print texts.
 // DocumentWindow reads nothing else.
+#include "client/documents/CriteriaStrip.h"
 #include "client/documents/DocumentKind.h"
+#include "client/documents/HeaderForm.h"
 
 #include <QColor>
 #include <QList>
@@ -11,16 +13,7 @@
 #include <QStringList>
 
 struct DocumentDescription {
-    // One control of the list's criteria strip.
-    struct Criterion {
-        enum class Control { DateRange, Combo, Lookup } control = Control::Combo;
-        QString label;
-        QString name;        // objectName the list filter reads ("wwDBComboBox3")
-        QString toName;      // DateRange: the second picker
-        QStringList items;   // Combo
-        QString dataset;     // Lookup: the list it offers
-        QString field;       // Lookup: the column it shows
-    };
+    using Criterion = CriterionDescription;
 
     // A grid column over a field of the dataset.
     struct Column {
@@ -37,19 +30,7 @@ struct DocumentDescription {
         bool pick = false;         // ellipsis: goods or colour pick
     };
 
-    // A header editor of the document tab.
-    struct Editor {
-        enum class Control { Text, Combo, Date, Lookup } control = Control::Text;
-        QString label;
-        QString field;
-        int row = 0;               // 0 or 1
-        QStringList items;         // Combo
-        QString dataset;           // Lookup: the list it offers
-        QString lookupField;       // Lookup: the column written into the field
-        QString lookupTitle;       // Lookup: the dialog's column title
-        bool hidden = false;
-        bool alwaysReadOnly = false;
-    };
+    using Editor = HeaderEditorDescription;
 
     enum class Command {
         None, Add, Edit, Delete, Save, Cancel, ComputeLine, Status, StatusEditing, GoodsHeadings, AllHeadings,

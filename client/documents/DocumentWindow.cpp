@@ -2,7 +2,8 @@
 
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/Dataset.h"
-#include "client/documents/DatePicker.h"
+#include "client/documents/CriteriaStrip.h"
+#include "client/documents/HeaderForm.h"
 #include "client/documents/DocumentGrid.h"
 #include "client/documents/DocumentLifecycle.h"
 #include "client/documents/DocumentNumbering.h"
@@ -13,7 +14,6 @@
 #include "client/documents/GridPrinter.h"
 #include "client/documents/GridView.h"
 #include "client/documents/LineDelegate.h"
-#include "client/documents/LookupField.h"
 #include "client/documents/PickList.h"
 #include "client/documents/SizeHeadings.h"
 #include "platform/settings/Settings.h"
@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
@@ -61,14 +60,6 @@ bool linesStartEditing(Dataset *lines)
     if (lines->currentRow() < 0)
         return lines->append();
     return lines->edit();
-}
-
-// A combo box that can be made read-only without greying it.
-void setComboReadOnly(QComboBox *combo, bool readOnly)
-{
-    combo->setProperty("readOnly", readOnly);
-    combo->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
-    combo->setStyleSheet(readOnly ? QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }") : QString());
 }
 
 }  // namespace
@@ -182,50 +173,9 @@ void DocumentWindow::closeDatasets()
 
 void DocumentWindow::buildListTab(QWidget *tab)
 {
-    auto *strip = new QHBoxLayout;
-    for (const DocumentDescription::Criterion &c : m_d.criteria) {
-        strip->addWidget(new QLabel(c.label, tab));
-        if (c.control == DocumentDescription::Criterion::Control::DateRange) {
-            auto *from = new DatePicker(tab);
-            from->setObjectName(c.name);
-            from->setToday(m_dm->session().workDate);
-            auto *to = new DatePicker(tab);
-            to->setObjectName(c.toName);
-            to->setToday(m_dm->session().workDate);
-            strip->addWidget(from);
-            strip->addWidget(new QLabel(QStringLiteral("—"), tab));
-            strip->addWidget(to);
-            m_criteria.insert(c.name, from);
-            m_criteria.insert(c.toName, to);
-            continue;
-        }
-        auto *combo = new QComboBox(tab);
-        combo->setObjectName(c.name);
-        combo->setEditable(true);
-        combo->setMinimumWidth(110);
-        combo->addItem(QString());
-        if (c.control == DocumentDescription::Criterion::Control::Combo) {
-            combo->addItems(c.items);
-        } else if (Dataset *ds = m_dm->dataset(c.dataset)) {
-            const int p = ds->fieldIndex(c.field);
-            for (int r = 0; r < ds->rowCount(); ++r)
-                combo->addItem(text(ds->valueAt(r, p)));
-        }
-        combo->setCurrentIndex(0);
-        strip->addWidget(combo);
-        m_criteria.insert(c.name, combo);
-    }
-    auto *search = new QToolButton(tab);
-    search->setObjectName(QStringLiteral("SearchButton"));
-    search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    auto *clear = new QToolButton(tab);
-    clear->setObjectName(QStringLiteral("ClearButton"));
-    clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    strip->addWidget(search);
-    strip->addWidget(clear);
-    strip->addStretch(1);
-    connect(search, &QToolButton::clicked, this, [this] { refreshList(); });
-    connect(clear, &QToolButton::clicked, this, &DocumentWindow::clearCriteria);
+    m_criteria = new CriteriaStrip(m_d.criteria, m_dm, tab);
+    connect(m_criteria, &CriteriaStrip::searchRequested, this, [this] { refreshList(); });
+    connect(m_criteria, &CriteriaStrip::cleared, this, [this] { refreshList(); });
 
     m_listGrid = new DocumentGrid(tab);
     m_listGrid->setObjectName(QStringLiteral("ListGrid"));
@@ -268,7 +218,7 @@ void DocumentWindow::buildListTab(QWidget *tab)
     }
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(2, 2, 2, 0);
-    layout->addLayout(strip);
+    layout->addWidget(m_criteria);
     layout->addWidget(m_listGrid, 1);
     layout->addWidget(status);
 }
@@ -285,62 +235,9 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
     title->setAutoFillBackground(true);
     title->setStyleSheet(QStringLiteral("QLabel { background: rgb(128,128,128); color: white; padding: 4px; }"));
 
-    auto *editors = new QGridLayout;
-    QList<int> columnOfRow{0, 0};
-    for (const DocumentDescription::Editor &e : m_d.editors) {
-        auto *label = new QLabel(e.label, tab);
-        QWidget *w = nullptr;
-        const QString field = e.field;
-        switch (e.control) {
-        case DocumentDescription::Editor::Control::Text: {
-            auto *edit = new QLineEdit(tab);
-            connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &t) { editorEdited(field, t); });
-            w = edit;
-            break;
-        }
-        case DocumentDescription::Editor::Control::Combo: {
-            auto *combo = new QComboBox(tab);
-            combo->addItems(e.items);
-            combo->setCurrentIndex(-1);
-            combo->installEventFilter(this);
-            connect(combo, &QComboBox::activated, this, [this, field, combo] { editorEdited(field, combo->currentText()); });
-            w = combo;
-            break;
-        }
-        case DocumentDescription::Editor::Control::Date: {
-            auto *date = new DatePicker(tab);
-            date->setToday(m_dm->session().workDate);
-            connect(date, &DatePicker::valueEdited, this, [this, field](const QDate &d) {
-                editorEdited(field, d.isValid() ? QVariant(d.startOfDay()) : QVariant());
-            });
-            w = date;
-            break;
-        }
-        case DocumentDescription::Editor::Control::Lookup: {
-            auto *lookup = new LookupField(tab);
-            connect(lookup, &LookupField::pickRequested, this, [this, e](const QString &typed) { pickFor(e, typed); });
-            connect(lookup, &LookupField::cleared, this, [this, field, lookup] {
-                lookup->setText({});
-                editorEdited(field, QVariant());
-            });
-            w = lookup;
-            break;
-        }
-        }
-        w->setObjectName(field);
-        (w->focusProxy() ? w->focusProxy() : w)->installEventFilter(this);
-        m_editors.insert(field, w);
-        if (e.hidden) {
-            label->hide();
-            w->hide();
-            continue;
-        }
-        int &column = columnOfRow[qBound(0, e.row, 1)];
-        editors->addWidget(label, e.row, column++);
-        editors->addWidget(w, e.row, column++);
-    }
-    for (int c = 1; c < qMax(columnOfRow[0], columnOfRow[1]); c += 2)
-        editors->setColumnStretch(c, 1);
+    m_form = new HeaderForm(m_d.editors, m_dm->session().workDate, tab);
+    connect(m_form, &HeaderForm::edited, this, &DocumentWindow::editorEdited);
+    connect(m_form, &HeaderForm::pickRequested, this, &DocumentWindow::pickFor);
 
     m_lineGrid = new DocumentGrid(tab);
     m_lineGrid->setObjectName(QStringLiteral("LineGrid"));
@@ -399,7 +296,7 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(2, 2, 2, 0);
     layout->addWidget(title);
-    layout->addLayout(editors);
+    layout->addWidget(m_form);
     layout->addWidget(m_lineGrid, 1);
     layout->addWidget(status);
 }
@@ -531,29 +428,15 @@ void DocumentWindow::refreshList()
     refreshStatus(false);
 }
 
-void DocumentWindow::clearCriteria()
-{
-    for (QWidget *w : std::as_const(m_criteria)) {
-        if (auto *date = qobject_cast<DatePicker *>(w))
-            date->setValue({});
-        else if (auto *combo = qobject_cast<QComboBox *>(w))
-            combo->setEditText({});
-    }
-    refreshList();
-}
-
+// The lists open before the strip exists; until then no criterion filters.
 QString DocumentWindow::criterionText(const QString &control) const
 {
-    if (auto *combo = qobject_cast<QComboBox *>(m_criteria.value(control)))
-        return combo->currentText();
-    return {};
+    return m_criteria ? m_criteria->criterionText(control) : QString();
 }
 
 QDate DocumentWindow::criterionDate(const QString &control) const
 {
-    if (auto *date = qobject_cast<DatePicker *>(m_criteria.value(control)))
-        return date->value();
-    return {};
+    return m_criteria ? m_criteria->criterionDate(control) : QDate();
 }
 
 void DocumentWindow::attachCurrentNavigator()
@@ -574,21 +457,9 @@ void DocumentWindow::setPostButtons(bool enabled)
 
 // ---------------------------------------------------------------- editors
 
-void DocumentWindow::showHeader()
-{
-    for (const DocumentDescription::Editor &e : m_d.editors) {
-        QWidget *w = m_editors.value(e.field);
-        const QVariant v = m_header->value(e.field);
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->setText(text(v));
-        else if (auto *combo = qobject_cast<QComboBox *>(w))
-            combo->setCurrentIndex(combo->findText(text(v)));
-        else if (auto *date = qobject_cast<DatePicker *>(w))
-            date->setValue(v.toDateTime().date());
-        else if (auto *lookup = qobject_cast<LookupField *>(w))
-            lookup->setText(text(v));
-    }
-}
+QWidget *DocumentWindow::editor(const QString &field) const { return m_form->editor(field); }
+
+void DocumentWindow::showHeader() { m_form->showValues(*m_header); }
 
 void DocumentWindow::editorEdited(const QString &field, const QVariant &value)
 {
@@ -600,20 +471,7 @@ void DocumentWindow::setEditing(Mode mode)
 {
     m_mode = mode;
     const bool editable = mode != Mode::Browsing;
-    for (const DocumentDescription::Editor &e : m_d.editors) {
-        QWidget *w = m_editors.value(e.field);
-        const bool readOnly = !editable || e.alwaysReadOnly;
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->setReadOnly(readOnly);
-        else if (auto *combo = qobject_cast<QComboBox *>(w))
-            setComboReadOnly(combo, readOnly);
-        else if (auto *date = qobject_cast<DatePicker *>(w)) {
-            date->setReadOnly(readOnly);
-            date->setCalendarPopup(!readOnly);
-            date->setButtonSymbols(readOnly ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
-        } else if (auto *lookup = qobject_cast<LookupField *>(w))
-            lookup->setEditable(!readOnly);
-    }
+    m_form->setEditable(editable);
     m_lineModel->setEditable(editable, mode == Mode::Adding);
     m_lineModel->setSizeLimit(editable ? goodsSizeCount() : 0);
     m_lineGrid->view()->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
@@ -622,7 +480,7 @@ void DocumentWindow::setEditing(Mode mode)
     m_lineGrid->view()->viewport()->update();
 }
 
-void DocumentWindow::pickFor(const DocumentDescription::Editor &e, const QString &typed)
+void DocumentWindow::pickFor(const HeaderEditorDescription &e, const QString &typed)
 {
     if (!m_header->isEditing())
         return;
@@ -636,38 +494,20 @@ void DocumentWindow::pickFor(const DocumentDescription::Editor &e, const QString
     if (row < 0)
         return;
     const QString value = text(ds->valueAt(row, ds->fieldIndex(e.lookupField)));
-    if (auto *lookup = qobject_cast<LookupField *>(m_editors.value(e.field)))
-        lookup->setText(value);
+    m_form->setLookupText(e.field, value);
     editorEdited(e.field, value);
 }
 
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && watched == m_lineGrid->view()) {
+        // Esc drops what was typed into the line.
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (watched == m_lineGrid->view()) {
-            // Esc drops what was typed into the line.
-            if (key->key() == Qt::Key_Escape && m_lines->isEditing() && !m_lineGrid->view()->isEditingCell()) {
-                m_lines->cancel();
-                return true;
-            }
-            return false;
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(watched); combo && combo->property("readOnly").toBool()) {
-            if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && !enter)
-                return true;
-        }
-        // Enter moves on like Tab.
-        if (enter && qobject_cast<QWidget *>(watched) && isAncestorOf(static_cast<QWidget *>(watched))) {
-            focusNextChild();
+        if (key->key() == Qt::Key_Escape && m_lines->isEditing() && !m_lineGrid->view()->isEditingCell()) {
+            m_lines->cancel();
             return true;
         }
     }
-    if (auto *combo = qobject_cast<QComboBox *>(watched); combo && combo->property("readOnly").toBool()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
-            || event->type() == QEvent::Wheel))
-        return true;
     return BusinessWindow::eventFilter(watched, event);
 }
 
@@ -743,11 +583,7 @@ void DocumentWindow::add()
     setEditing(Mode::Adding);
     attachNavigator(nullptr);
     refreshStatus(true);
-    for (const DocumentDescription::Editor &e : m_d.editors)
-        if (!e.hidden && !e.alwaysReadOnly) {
-            m_editors.value(e.field)->setFocus();
-            break;
-        }
+    m_form->focusFirst();
 }
 
 void DocumentWindow::edit()

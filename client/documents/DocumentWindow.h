@@ -17,7 +17,9 @@
 
 namespace db { class Result; }
 class Dataset;
+class CriteriaStrip;
 class DocumentGrid;
+class HeaderForm;
 class GridModel;
 class QLabel;
 class QMenu;
@@ -47,7 +49,7 @@ public:
     DocumentGrid *lineGrid() const { return m_lineGrid; }
     Dataset *headerDataset() const { return m_header; }
     Dataset *lineDataset() const { return m_lines; }
-    QWidget *editor(const QString &field) const { return m_editors.value(field); }
+    QWidget *editor(const QString &field) const;
     QLabel *statusPanel(int tab, int panel) const;
     // The title, header line and footer of the current tab's print, filled
     // with the current document's values; and the print itself, as
@@ -85,7 +87,6 @@ private:
     void refreshStatus(bool editing);
     void updatePanels();
     void refreshList();
-    void clearCriteria();
     void freeze();
     void preview();
     void print();
@@ -112,7 +113,7 @@ private:
     void setEditing(Mode mode);
     void showHeader();
     void editorEdited(const QString &field, const QVariant &value);
-    void pickFor(const DocumentDescription::Editor &editor, const QString &typed);
+    void pickFor(const HeaderEditorDescription &editor, const QString &typed);
     bool isEntering() const;
     bool currentTabAllowsFlags() const;
     QString currentNo() const;
@@ -138,8 +139,8 @@ private:
     GridModel *m_lineModel = nullptr;
     QList<QLabel *> m_listStatus;
     QLabel *m_lineStatus = nullptr;
-    QHash<QString, QWidget *> m_criteria;
-    QHash<QString, QWidget *> m_editors;
+    CriteriaStrip *m_criteria = nullptr;
+    HeaderForm *m_form = nullptr;
     QMenu *m_lineMenu = nullptr;
 
     Mode m_mode = Mode::Browsing;

@@ -1,4 +1,5 @@
 target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.h
   ${CMAKE_CURRENT_LIST_DIR}/DatePicker.cpp ${CMAKE_CURRENT_LIST_DIR}/DatePicker.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentDescription.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentGrid.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentGrid.h
@@ -14,6 +15,7 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GridModel.cpp ${CMAKE_CURRENT_LIST_DIR}/GridModel.h
   ${CMAKE_CURRENT_LIST_DIR}/GridPrinter.cpp ${CMAKE_CURRENT_LIST_DIR}/GridPrinter.h
   ${CMAKE_CURRENT_LIST_DIR}/GridView.cpp ${CMAKE_CURRENT_LIST_DIR}/GridView.h
+  ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.cpp ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.h
   ${CMAKE_CURRENT_LIST_DIR}/LineComputation.cpp ${CMAKE_CURRENT_LIST_DIR}/LineComputation.h
   ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.cpp ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.h
   ${CMAKE_CURRENT_LIST_DIR}/LookupField.cpp ${CMAKE_CURRENT_LIST_DIR}/LookupField.h
