@@ -98,10 +98,13 @@ Dataset *DataModule::dataset(const QString &name)
     if (decl->hasFilter) {
         const ListFilter filter = decl->filter;
         const QString window = decl->filterWindow;
-        ds->setRowTest([this, filter, window](const Dataset &d, const Dataset::Row &row) {
-            return filter.accepts(d, row, m_criteria.value(window));
-        });
+        ds->setFilter([this, filter, window](const Dataset &d) { return filter.where(d, m_criteria.value(window)); });
+        if (filter.needsRowTest(*table))
+            ds->setRowTest([this, filter, window](const Dataset &d, const Dataset::Row &row) {
+                return filter.acceptsRest(d, row, m_criteria.value(window));
+            });
     }
+    ds->setPageSize(decl->pageSize);
     ds->onPostError = [this](Dataset &d, const db::Result &e) {
         handlePostError(d, e);
         return true;

@@ -1,15 +1,20 @@
 #pragma once
 // A cursor over one table of the account set: ordered rows, a current row,
-// Browse/Insert/Edit states, an optional master link and row test, and hooks
-// around posting. Every statement is parameterized.
+// Browse/Insert/Edit states, an optional master link, filter and row test,
+// and hooks around posting. Every statement is parameterized. A dataset with
+// a page size reads its rows a page at a time as they are reached; its count
+// and column totals then come from one aggregate query.
 #include "platform/db/DbError.h"
 #include "schema/Schema.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+
+namespace db { class SqlDialect; }
 
 class Dataset : public QObject {
     Q_OBJECT
@@ -18,6 +23,14 @@ public:
     using Row = QVariantList;
     // Decides whether a row read from the table belongs to the dataset.
     using RowTest = std::function<bool(const Dataset &, const Row &)>;
+    // A condition over the table's columns with its bound values; an empty
+    // text selects every row.
+    struct Condition {
+        QString sql;
+        QVariantList binds;
+    };
+    // Asked for the condition each time the rows are read.
+    using Filter = std::function<Condition(const Dataset &)>;
 
     Dataset(const QString &objectName, const schema::Table &table, QObject *parent = nullptr);
     ~Dataset() override;
@@ -34,7 +47,15 @@ public:
     // Detail link: rows whose detailField equals the master's masterField.
     void setMaster(Dataset *master, const QString &masterField, const QString &detailField);
     Dataset *master() const { return m_master; }
+    // For what SQL cannot express; a dataset with a row test reads every row.
     void setRowTest(RowTest test) { m_rowTest = std::move(test); }
+    void setFilter(Filter filter) { m_filter = std::move(filter); }
+    // Rows per page; 0 reads every row at once. Paging needs an order that
+    // ends on the key, no master and no row test; otherwise every row is read.
+    void setPageSize(int rows) { m_pageSize = rows; }
+    bool isPaged() const;
+    // Columns whose totals the aggregate query computes along with the count.
+    void addTotal(int position);
 
     // Hooks: beforePost may refuse; onPostError returns true when it has
     // reported the error itself.
@@ -47,6 +68,13 @@ public:
     bool isOpen() const { return m_state != State::Inactive; }
     // Reads the rows again, staying on the same key where it still exists.
     bool refresh();
+    // Reads one row again by its key values (in key order) after a write
+    // elsewhere: it is replaced, added or dropped as the list's condition now
+    // says, and the count and totals follow. With makeCurrent the row becomes
+    // the current one when it is listed.
+    bool refreshRow(const QVariantList &key, bool makeCurrent = false);
+    // The key values of the current row; empty when there is none.
+    QVariantList currentKey() const;
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
@@ -67,10 +95,11 @@ public:
     QVariant value(const QString &field) const;
     QVariant value(int position) const;
     QVariant valueAt(int row, int position) const;
-    const Row &rowAt(int row) const { return m_rows.at(row); }
+    const Row &rowAt(int row) const;
     // Sum of a column over every row of the dataset (not only the ones read
-    // so far): Money for money columns, qint64 for whole numbers, a double
-    // for other numbers; invalid for columns that do not add up.
+    // so far), with the row being edited or inserted as typed: Money for
+    // money columns, qint64 for whole numbers, a double for other numbers;
+    // invalid for columns that do not add up.
     QVariant total(int position) const;
     // Only while inserting or editing; an unknown field is refused.
     bool setValue(const QString &field, const QVariant &value);
@@ -83,6 +112,10 @@ public:
     bool remove();
 
     const db::Result &lastError() const { return m_lastError; }
+    // A condition that holds when the column's value reads as the text, as
+    // valueText writes it; false with no condition when no value can.
+    static bool textCondition(const schema::Column &column, const QString &text, const db::SqlDialect &dialect,
+                              QString *sql, QVariantList *binds);
 
     // Text of a row's value for Equal conditions.
     static QString valueText(const QVariant &value);
@@ -93,12 +126,23 @@ signals:
     void rowsReset();
     void rowChanged(int row);
     void posted();
+    void totalsChanged();
 
 private:
     bool read();
-    bool insertRow(Row &row);
-    bool updateRow(const Row &original, const Row &row);
-    QString keyCondition(const Row &original, QVariantList &binds) const;
+    bool readAll();
+    bool readCount(int *count);
+    bool selection(QString *where, QVariantList *binds, bool *empty) const;
+    QList<int> orderPositions() const;
+    QString orderBy(bool reverse) const;
+    QString selectList() const;
+    QString keyCondition(const Row &row, QVariantList &binds) const;
+    void fetch(int row) const;
+    // Position a listed row with these key values has, or -1.
+    int positionOf(const QVariantList &key) const;
+    QVariantList keyOf(const Row &row) const;
+    void adjustTotals(const Row *removed, const Row *added);
+    Row readRow(const QString &sql, const QVariantList &binds, bool *found) const;
     void setState(State s);
     void onMasterMoved();
     QVariant masterValue() const;
@@ -111,8 +155,18 @@ private:
     QString m_masterField;
     QString m_detailField;
     RowTest m_rowTest;
+    Filter m_filter;
+    int m_pageSize = 0;
+    mutable QList<int> m_totalPositions;
 
-    QVector<Row> m_rows;
+    // Rows in order; in a paged dataset a row not read yet is empty.
+    mutable QVector<Row> m_rows;
+    mutable int m_loadedRows = 0;
+    bool m_paged = false;               // the current reading is paged
+    QString m_where;                    // the condition of the current reading
+    QVariantList m_whereBinds;
+    static constexpr int kMaxLoadedRows = 20000;
+    mutable QHash<int, QVariant> m_totals;  // stored totals of a paged reading
     int m_current = -1;
     State m_state = State::Inactive;
     Row m_buffer;        // values being edited

@@ -146,11 +146,12 @@ struct Filter {
     const char *sameAs = nullptr;  // "filter as": the conditions of another dataset
 };
 
-QList<FilterCondition> documentList(const char *typeBox, const char *partnerField, const char *partnerBox,
-                                    const char *departmentBox, const char *direction)
+QList<FilterCondition> documentList(const char *idField, const char *typeBox, const char *partnerField,
+                                    const char *partnerBox, const char *departmentBox, const char *direction)
 {
-    return {C::equal("type", typeBox), C::equal(partnerField, partnerBox), C::equal("department", departmentBox),
-            C::equalText("direction", direction), C::range("date", "wwDBDateTimePicker2", "wwDBDateTimePicker3")};
+    return {C::notDraft(idField), C::equal("type", typeBox), C::equal(partnerField, partnerBox),
+            C::equal("department", departmentBox), C::equalText("direction", direction),
+            C::range("date", "wwDBDateTimePicker2", "wwDBDateTimePicker3")};
 }
 
 QList<FilterCondition> openDocuments(const char *partnerField, const char *direction)
@@ -181,7 +182,7 @@ QList<FilterCondition> reportHeader(const char *partnerField, const char *partne
 
 QList<FilterCondition> stockNotes(const char *direction)
 {
-    return {C::equal("type", "wwDBComboBox2"), C::equal("warehouse", "wwDBLookupCombo1"),
+    return {C::notDraft("stockid"), C::equal("type", "wwDBComboBox2"), C::equal("warehouse", "wwDBLookupCombo1"),
             C::equalText("direction", direction), C::equal("department", "wwDBLookupCombo2"),
             C::range("date", "wwDBDateTimePicker2", "wwDBDateTimePicker3")};
 }
@@ -189,20 +190,20 @@ QList<FilterCondition> stockNotes(const char *direction)
 const QList<Filter> &filters()
 {
     static const QList<Filter> f = {
-        {"wwTable35", "TForm17", documentList("wwDBComboBox3", "supplier", "wwDBLookupCombo2", "wwDBLookupCombo1", "1")},
-        {"wwTable38", "TForm26", documentList("wwDBComboBox3", "supplier", "wwDBLookupCombo1", "wwDBLookupCombo2", "-1")},
-        {"wwTable45", "TForm20", documentList("wwDBComboBox3", "customer", "wwDBLookupCombo1", "wwDBLookupCombo2", "1")},
-        {"wwTable48", "TForm27", documentList("wwDBComboBox3", "customer", "wwDBLookupCombo1", "wwDBLookupCombo2", "-1")},
+        {"wwTable35", "TForm17", documentList("purchaseid", "wwDBComboBox3", "supplier", "wwDBLookupCombo2", "wwDBLookupCombo1", "1")},
+        {"wwTable38", "TForm26", documentList("purchaseid", "wwDBComboBox3", "supplier", "wwDBLookupCombo1", "wwDBLookupCombo2", "-1")},
+        {"wwTable45", "TForm20", documentList("salesid", "wwDBComboBox3", "customer", "wwDBLookupCombo1", "wwDBLookupCombo2", "1")},
+        {"wwTable48", "TForm27", documentList("salesid", "wwDBComboBox3", "customer", "wwDBLookupCombo1", "wwDBLookupCombo2", "-1")},
         {"wwTable50", "TForm21", stockNotes("1")},
         {"wwTable52", "TForm22", stockNotes("-1")},
-        {"wwTable54", "TForm23", {C::equal("warehouseinid", "wwDBLookupCombo1"), C::equal("warehouseoutid", "wwDBLookupCombo2"),
+        {"wwTable54", "TForm23", {C::notDraft("stockmoveid"), C::equal("warehouseinid", "wwDBLookupCombo1"), C::equal("warehouseoutid", "wwDBLookupCombo2"),
                                   C::equal("department", "wwDBLookupCombo3"), C::range("date", "wwDBDateTimePicker2", "wwDBDateTimePicker3")}},
-        {"wwTable59", "TForm25", {C::equal("warehouse", "wwDBLookupCombo1"), C::equal("department", "wwDBLookupCombo2"),
+        {"wwTable59", "TForm25", {C::notDraft("stocktakingid"), C::equal("warehouse", "wwDBLookupCombo1"), C::equal("department", "wwDBLookupCombo2"),
                                   C::range("date", "wwDBDateTimePicker2", "wwDBDateTimePicker3")}},
         {"wwTable61", "TForm25", {C::equal("warehouse", "wwDBLookupComboDlg1")}},
         {"wwTable64", "TForm25", goodsAndColour("Edit1", "Edit2")},
         {"wwTable65", "TForm25", goodsAndColour("Edit1", "Edit2")},
-        {"wwTable67", "TForm32", {C::equal("supplier", "wwDBLookupCombo1"), C::equal("department", "wwDBLookupCombo2"),
+        {"wwTable67", "TForm32", {C::notDraft("paymentid"), C::equal("supplier", "wwDBLookupCombo1"), C::equal("department", "wwDBLookupCombo2"),
                                   C::range("date", "wwDBDateTimePicker2", "wwDBDateTimePicker3")}},
         {"wwTable69", "TForm32", openDocuments("supplier", "1")},
         {"wwTable74", "TForm32", openDocuments("supplier", "-1")},
@@ -212,7 +213,7 @@ const QList<Filter> &filters()
         {"wwTable72", "TForm32", {C::equal("suppier", "wwDBLookupComboDlg1")}},
         {"wwTable73", "TForm32", {C::equal("purchaseno", "Edit1"), C::equal("purchaseid", "Edit2")}},
         {"wwTable88", "TForm32", {C::equal("no", "Edit1"), C::equal("purchaseid", "Edit2")}},
-        {"wwTable43", "TForm34", {C::equal("customer", "wwDBLookupCombo1"), C::equal("department", "wwDBLookupCombo2"),
+        {"wwTable43", "TForm34", {C::notDraft("receivalid"), C::equal("customer", "wwDBLookupCombo1"), C::equal("department", "wwDBLookupCombo2"),
                                   C::range("date", "wwDBDateTimePicker2", "wwDBDateTimePicker3")}},
         {"wwTable76", "TForm34", openDocuments("customer", "1")},
         {"wwTable81", "TForm34", openDocuments("customer", "-1")},
@@ -281,6 +282,14 @@ const QHash<QString, QString> &notifiedWindows()
     return n;
 }
 
+// The document lists, which grow without bound, read a page at a time.
+const QStringList &pagedLists()
+{
+    static const QStringList p = {"wwTable35", "wwTable38", "wwTable45", "wwTable48", "wwTable50",
+                                  "wwTable52", "wwTable54", "wwTable59", "wwTable67", "wwTable43"};
+    return p;
+}
+
 QList<DatasetDeclaration> build()
 {
     QList<DatasetDeclaration> out;
@@ -295,6 +304,7 @@ QList<DatasetDeclaration> build()
         d.order = QString::fromUtf8(l.order);
         d.notifiedWindow = notifiedWindows().value(d.name);
         d.materialRule = d.name == u"wwTable9";
+        d.pageSize = pagedLists().contains(d.name) ? 200 : 0;
         index.insert(d.name, out.size());
         out << d;
     }

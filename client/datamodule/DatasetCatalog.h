@@ -21,6 +21,7 @@ struct DatasetDeclaration {
     QString missingValueText;  // shown for a missing required value, or empty
     QString notifiedWindow;    // clicks its Button10 before and Button15 after posting
     bool materialRule = false; // after posting, checks the material percentages
+    int pageSize = 0;          // rows read at a time; 0 reads them all
 };
 
 namespace DatasetCatalog {

@@ -105,7 +105,7 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
         }
         m_previousTab = index;
         if (index == 0)
-            refreshList();
+            refreshCurrent();
         else
             allGroupHeadings();
         if (m_mode == Mode::Browsing)
@@ -428,6 +428,15 @@ void DocumentWindow::refreshList()
     refreshStatus(false);
 }
 
+void DocumentWindow::refreshCurrent()
+{
+    if (m_header->isEditing())
+        return;
+    m_header->refreshRow(m_header->currentKey());
+    m_listGrid->footer()->update();
+    refreshStatus(false);
+}
+
 // The lists open before the strip exists; until then no criterion filters.
 QString DocumentWindow::criterionText(const QString &control) const
 {
@@ -641,8 +650,7 @@ void DocumentWindow::save()
     m_draftId = 0;
     m_header->cancel();
     setEditing(Mode::Browsing);
-    m_header->refresh();
-    m_header->locate(m_d.kind.idField, saved.id);
+    m_header->refreshRow({saved.id}, true);
     attachCurrentNavigator();
     refreshStatus(false);
 }
@@ -660,7 +668,7 @@ void DocumentWindow::cancel()
         // Lines stored during the edit stay; the header's totals follow them.
         if (m_linesChanged)
             showResult(DocumentStore::updateTotals(m_dm->database(), m_d.kind, id));
-        m_header->refresh();
+        m_header->refreshRow({id});
     }
     setEditing(Mode::Browsing);
     attachCurrentNavigator();
@@ -685,7 +693,7 @@ void DocumentWindow::remove()
 {
     if (m_mode != Mode::Browsing)
         return;
-    m_header->refresh();
+    m_header->refreshRow(m_header->currentKey());
     if (!m_header->isEmpty()) {
         const QString refusal = DocumentLifecycle::deleteRefusal(
             m_d.kind, DocumentLifecycle::Flags::of(m_header->table(), m_header->rowAt(m_header->currentRow())));
@@ -695,8 +703,9 @@ void DocumentWindow::remove()
         } else {
             m_tabs->setCurrentIndex(0);
             if (Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.deleteQuestion, currentNo()), Prompt::defaultCaption(), this)) {
-                showResult(DocumentStore::remove(m_dm->database(), m_d.kind, currentId()));
-                m_header->refresh();
+                const qint64 id = currentId();
+                showResult(DocumentStore::remove(m_dm->database(), m_d.kind, id));
+                m_header->refreshRow({id});
             }
         }
     }
@@ -745,7 +754,11 @@ void DocumentWindow::runFlagCommand(FlagCommand::Service service)
         Prompt::info(DocumentMessages::fill(m.*command.done, no), Prompt::defaultCaption(), this);
     else
         showResult(r);
-    refreshList();
+    // A reversal adds a document; the others change only this one.
+    if (service == FlagCommand::Service::Reverse)
+        refreshList();
+    else
+        refreshCurrent();
 }
 
 bool DocumentWindow::auditWarehouse(QString *warehouse)

@@ -87,6 +87,8 @@ private:
     void refreshStatus(bool editing);
     void updatePanels();
     void refreshList();
+    // Reads the current document again, not the whole list.
+    void refreshCurrent();
     void freeze();
     void preview();
     void print();

@@ -218,14 +218,9 @@ QString GridModel::footerText(int c) const
         return col.footerText;
     if (!col.total || !m_dataset || m_positions[c] < 0)
         return {};
-    if (m_dataset->table().columns.at(m_positions[c]).type == schema::ColumnType::Money) {
-        Money sum;
-        for (int r = 0; r < m_shownRows; ++r)
-            sum += Money::fromVariant(rawValue(r, c));
-        return sum.toDisplayString();
-    }
-    qint64 sum = 0;
-    for (int r = 0; r < m_shownRows; ++r)
-        sum += rawValue(r, c).toLongLong();
-    return QString::number(sum);
+    // The dataset adds up every row, read or not, and what is being typed.
+    const QVariant sum = m_dataset->total(m_positions[c]);
+    if (m_dataset->table().columns.at(m_positions[c]).type == schema::ColumnType::Money)
+        return sum.value<Money>().toDisplayString();
+    return QString::number(sum.toLongLong());
 }

@@ -1,6 +1,8 @@
 #include "client/documents/TableAccess.h"
 
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/StatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +24,12 @@ bool TableAccess::fail(const QSqlError &error)
     return false;
 }
 
+bool TableAccess::done(const db::Result &result)
+{
+    m_error = result;
+    return result.ok();
+}
+
 QVariant TableAccess::bindValue(int position, const QVariant &value) const
 {
     return SqlDialect::of(m_db).toDb(value, m_table->columns.at(position).type);
@@ -36,35 +44,7 @@ static QString columnName(const schema::Table &t, const QString &field)
 QList<QVariantList> TableAccess::rowsWhere(const QString &field, const QVariant &value)
 {
     QList<QVariantList> out;
-    QStringList cols;
-    for (const schema::Column &c : m_table->columns)
-        cols << SqlDialect::quote(c.name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlDialect::quote(m_table->name));
-    if (!field.isEmpty())
-        sql += QStringLiteral(" WHERE %1 = ?").arg(columnName(*m_table, field));
-    if (!m_table->primaryKey.isEmpty()) {
-        QStringList key;
-        for (const QString &k : m_table->primaryKey)
-            key << SqlDialect::quote(k);
-        sql += QStringLiteral(" ORDER BY ") + key.join(u',');
-    }
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    if (!field.isEmpty())
-        q.addBindValue(bindValue(position(field), value));
-    if (!q.exec()) {
-        fail(q.lastError());
-        return out;
-    }
-    const SqlDialect &dialect = SqlDialect::of(m_db);
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < m_table->columns.size(); ++i)
-            row << dialect.fromDb(q.value(i), m_table->columns.at(i).type);
-        out << row;
-    }
-    m_error = {};
+    done(db::RowGateway(m_db, *m_table).select(&out, field, value));
     return out;
 }
 
@@ -78,82 +58,33 @@ std::optional<QVariantList> TableAccess::rowWhere(const QString &field, const QV
 
 bool TableAccess::insert(const QVariantList &row)
 {
-    QStringList cols, marks;
-    QVariantList binds;
-    for (int i = 0; i < m_table->columns.size(); ++i) {
-        const schema::Column &c = m_table->columns.at(i);
-        const QVariant v = row.value(i);
-        // Leave defaults and numbering to the database for values never given.
-        if ((!v.isValid() || v.isNull()) && (c.autoNumber || !c.defaultValue.isEmpty()))
-            continue;
-        cols << SqlDialect::quote(c.name);
-        marks << QStringLiteral("?");
-        binds << bindValue(i, v);
-    }
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(SqlDialect::quote(m_table->name), cols.join(u','), marks.join(u',')));
-    for (const QVariant &b : std::as_const(binds))
-        q.addBindValue(b);
-    if (!q.exec())
-        return fail(q.lastError());
-    m_error = {};
-    return true;
+    QVariantList copy = row;
+    return done(db::RowGateway(m_db, *m_table).insert(copy));
 }
 
 bool TableAccess::update(const QVariantMap &values, const QString &field, const QVariant &value)
 {
-    if (values.isEmpty())
-        return true;
-    QStringList sets;
-    QVariantList binds;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const int i = position(it.key());
-        if (i < 0) {
-            m_error = db::Result::failure(QStringLiteral("%1 has no column %2").arg(m_table->name, it.key()));
-            return false;
-        }
-        sets << SqlDialect::quote(m_table->columns.at(i).name) + QStringLiteral(" = ?");
-        binds << bindValue(i, it.value());
-    }
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(SqlDialect::quote(m_table->name), sets.join(u','));
-    if (!field.isEmpty()) {
-        sql += QStringLiteral(" WHERE %1 = ?").arg(columnName(*m_table, field));
-        binds << bindValue(position(field), value);
-    }
-    QSqlQuery q(m_db);
-    q.prepare(sql);
-    for (const QVariant &b : std::as_const(binds))
-        q.addBindValue(b);
-    if (!q.exec())
-        return fail(q.lastError());
-    m_error = {};
-    return true;
+    return done(db::RowGateway(m_db, *m_table).updateWhere(values, field, value));
 }
 
 bool TableAccess::removeWhere(const QString &field, const QVariant &value)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(SqlDialect::quote(m_table->name), columnName(*m_table, field)));
-    q.addBindValue(bindValue(position(field), value));
-    if (!q.exec())
-        return fail(q.lastError());
-    m_error = {};
-    return true;
+    return done(db::RowGateway(m_db, *m_table).removeWhere(field, value));
 }
 
 std::optional<qint64> TableAccess::aggregate(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q(m_db);
-    q.prepare(sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next()) {
-        fail(q.lastError());
+    QSqlError error;
+    QSqlQuery *q = db::StatementCache::run(m_db, sql, binds, &error);
+    if (!q) {
+        fail(error);
         return std::nullopt;
     }
+    const bool found = q->next();
+    const QVariant v = found ? q->value(0) : QVariant();
+    q->finish();
     m_error = {};
-    return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
+    return v.isNull() ? 0 : v.toLongLong();
 }
 
 std::optional<qint64> TableAccess::maxPositive(const QString &field)
@@ -176,7 +107,8 @@ std::optional<qint64> TableAccess::maxWhere(const QString &column, const QString
 
 std::optional<bool> TableAccess::any(const QString &field, const QVariant &value)
 {
-    const std::optional<qint64> n = aggregate(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+    // One row settles it; no need to count them all.
+    const std::optional<qint64> n = aggregate(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
                                                   .arg(SqlDialect::quote(m_table->name), columnName(*m_table, field)),
                                               {bindValue(position(field), value)});
     if (!n)

@@ -1,7 +1,7 @@
 #pragma once
-// Parameterized row access for the document services: whole rows in column
-// order (natural Qt types, Money for money), identifiers quoted, values
-// bound through the connection's dialect.
+// Row access for the document services over the row gateway: whole rows in
+// column order (natural Qt types, Money for money); statements are prepared
+// once per connection.
 #include "platform/db/DbError.h"
 #include "schema/Schema.h"
 
@@ -40,6 +40,7 @@ private:
     QVariant bindValue(int position, const QVariant &value) const;
     std::optional<qint64> aggregate(const QString &sql, const QVariantList &binds);
     bool fail(const class QSqlError &error);
+    bool done(const db::Result &result);
 
     QSqlDatabase m_db;
     const schema::Table *m_table = nullptr;

@@ -1,6 +1,7 @@
 #include "client/masterdata/GoodsService.h"
 
 #include "platform/db/SqlDialect.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/TransactionGuard.h"
 #include "schema/Schema.h"
 
@@ -13,27 +14,43 @@ namespace {
 
 QString q(const QString &identifier) { return SqlDialect::quote(identifier); }
 
-// One parameterized statement; values are bound as their columns' types.
+// One parameterized statement, prepared once per connection; values are
+// bound as their columns' types.
 class Statement {
 public:
-    Statement(const QSqlDatabase &database, const QString &sql) : m_query(database), m_dialect(SqlDialect::of(database))
+    Statement(const QSqlDatabase &database, const QString &sql)
+        : m_db(database), m_sql(sql), m_dialect(SqlDialect::of(database))
     {
-        m_query.prepare(sql);
     }
+    ~Statement()
+    {
+        if (m_query)
+            m_query->finish();
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
     Statement &bind(const QString &table, const QString &column, const QVariant &value)
     {
         const schema::Table *t = schema::accountSet().table(table);
         const schema::Column *c = t ? t->column(column) : nullptr;
-        m_query.addBindValue(c ? m_dialect.toDb(value, c->type) : value);
+        m_binds << (c ? m_dialect.toDb(value, c->type) : value);
         return *this;
     }
-    bool exec() { return m_query.exec(); }
-    QSqlQuery &query() { return m_query; }
-    db::Result error() const { return db::Result::fromSqlError(m_query.lastError()); }
+    bool exec()
+    {
+        m_query = db::StatementCache::run(m_db, m_sql, m_binds, &m_error);
+        return m_query != nullptr;
+    }
+    QSqlQuery &query() { return *m_query; }
+    db::Result error() const { return db::Result::fromSqlError(m_error); }
 
 private:
-    QSqlQuery m_query;
+    QSqlDatabase m_db;
+    QString m_sql;
     const SqlDialect &m_dialect;
+    QVariantList m_binds;
+    QSqlQuery *m_query = nullptr;
+    QSqlError m_error;
 };
 
 db::Result transactionError(const db::TransactionGuard &guard)

@@ -2,6 +2,8 @@
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/DatasetCatalog.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowGateway.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/TestFixture.h"
@@ -55,6 +57,32 @@ struct Connected {
         if (!q.exec(sql)) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     }
 };
+
+// Writes purchase headers as given, in one transaction.
+void addHeaders(Connected &c, const QList<QVariantMap> &rows)
+{
+    const schema::Table &t = *schema::accountSet().table(QStringLiteral("purchase"));
+    db::TransactionGuard guard(c.dm.database());
+    db::RowGateway g(c.dm.database(), t);
+    for (const QVariantMap &values : rows) {
+        QVariantList row(t.columns.size());
+        for (auto it = values.begin(); it != values.end(); ++it)
+            row[t.columnIndex(it.key())] = it.value();
+        const db::Result r = g.insert(row);
+        if (!r) qFatal("insert: %s", qPrintable(r.message()));
+    }
+    if (!guard.commit()) qFatal("commit");
+}
+
+QStringList column(Dataset *ds, const QString &field)
+{
+    QStringList out;
+    for (int r = 0; r < ds->rowCount(); ++r)
+        out << Dataset::valueText(ds->valueAt(r, ds->fieldIndex(field)));
+    return out;
+}
+
+Money money(const char *text) { return *Money::parse(QString::fromUtf8(text)); }
 
 bool appendRow(Dataset *ds, const QVariantMap &values)
 {
@@ -170,6 +198,157 @@ private slots:
             got << receipts->valueAt(r, receipts->fieldIndex(QStringLiteral("no"))).toString();
         QCOMPARE(got, expected);
         c.dm.setCriteriaSource(QStringLiteral("TForm17"), nullptr);
+    }
+
+    // The receipt list's conditions run in the database; each case also
+    // checks the list against the declared conditions tested row by row.
+    void receiptListConditions_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QVariantMap>("texts");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("expected");
+        const QString supplier = QStringLiteral("wwDBLookupCombo2"), department = QStringLiteral("wwDBLookupCombo1"),
+                      type = QStringLiteral("wwDBComboBox3");
+        for (const QString &b : testing::backends()) {
+            const QByteArray p = b.toLatin1() + ' ';
+            QTest::newRow(p + "no criteria") << b << QVariantMap{} << QDate() << QDate() << QStringList{"1", "2", "3", "6", "7"};
+            QTest::newRow(p + "supplier with a quote") << b << QVariantMap{{supplier, "厂'甲"}} << QDate() << QDate() << QStringList{"1", "3"};
+            QTest::newRow(p + "supplier case") << b << QVariantMap{{supplier, "abc"}} << QDate() << QDate() << QStringList{"6"};
+            QTest::newRow(p + "supplier trailing space") << b << QVariantMap{{supplier, "厂'甲 "}} << QDate() << QDate() << QStringList{"7"};
+            QTest::newRow(p + "one day") << b << QVariantMap{} << QDate(2004, 2, 1) << QDate(2004, 2, 1) << QStringList{"1", "2"};
+            QTest::newRow(p + "a month to its last minute") << b << QVariantMap{} << QDate(2004, 2, 1) << QDate(2004, 2, 29) << QStringList{"1", "2", "7"};
+            QTest::newRow(p + "reversed range") << b << QVariantMap{} << QDate(2004, 3, 1) << QDate(2004, 2, 1) << QStringList{};
+            QTest::newRow(p + "type") << b << QVariantMap{{type, "赠品"}} << QDate() << QDate() << QStringList{"3"};
+            QTest::newRow(p + "department and month") << b << QVariantMap{{department, "一部"}} << QDate(2004, 2, 1) << QDate(2004, 2, 29) << QStringList{"1"};
+            QTest::newRow(p + "nothing matches") << b << QVariantMap{{department, "一部"}, {supplier, "ABC"}} << QDate() << QDate() << QStringList{};
+        }
+    }
+    void receiptListConditions()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QVariantMap, texts);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, expected);
+        Connected c(backend);
+        const QDateTime feb1(QDate(2004, 2, 1), QTime(0, 0));
+        addHeaders(c, {
+            {{"purchaseid", 1}, {"direction", 1}, {"type", "采购"}, {"supplier", "厂'甲"}, {"department", "一部"}, {"date", feb1}},
+            {{"purchaseid", 2}, {"direction", 1}, {"type", "采购"}, {"supplier", "ABC"}, {"department", "二部"}, {"date", QDateTime(QDate(2004, 2, 1), QTime(23, 59, 59, 500))}},
+            {{"purchaseid", 3}, {"direction", 1}, {"type", "赠品"}, {"supplier", "厂'甲"}, {"date", QDateTime(QDate(2004, 3, 1), QTime(8, 0))}},
+            // A return and a draft never show among the receipts.
+            {{"purchaseid", 4}, {"direction", -1}, {"type", "采购"}, {"supplier", "厂'甲"}, {"department", "一部"}, {"date", feb1}},
+            {{"purchaseid", -3}, {"direction", 1}, {"type", "采购"}, {"supplier", "厂'甲"}, {"department", "一部"}, {"date", feb1}},
+            {{"purchaseid", 6}, {"direction", 1}, {"supplier", "abc"}},
+            {{"purchaseid", 7}, {"direction", 1}, {"supplier", "厂'甲 "}, {"date", QDateTime(QDate(2004, 2, 29), QTime(23, 59))}},
+            {{"purchaseid", 8}, {"supplier", "厂'甲"}, {"date", feb1}},
+        });
+        Criteria criteria;
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            criteria.texts.insert(it.key(), it.value().toString());
+        criteria.dates.insert(QStringLiteral("wwDBDateTimePicker2"), from);
+        criteria.dates.insert(QStringLiteral("wwDBDateTimePicker3"), to);
+        c.dm.setCriteriaSource(QStringLiteral("TForm17"), &criteria);
+        Dataset *receipts = c.dm.dataset(QStringLiteral("wwTable35"));
+        QVERIFY(receipts->open());
+        QCOMPARE(column(receipts, QStringLiteral("purchaseid")), expected);
+        // The same rows as the conditions tested one row at a time.
+        QList<QVariantList> all;
+        QVERIFY(db::RowGateway(c.dm.database(), receipts->table()).select(&all).ok());
+        QStringList tested;
+        const ListFilter &filter = DatasetCatalog::find(QStringLiteral("wwTable35"))->filter;
+        for (const QVariantList &row : std::as_const(all))
+            if (filter.accepts(*receipts, row, &criteria))
+                tested << Dataset::valueText(row.at(receipts->fieldIndex(QStringLiteral("purchaseid"))));
+        QCOMPARE(tested, expected);
+        c.dm.setCriteriaSource(QStringLiteral("TForm17"), nullptr);
+    }
+
+    // A list longer than a page: count and totals come whole, rows are there
+    // wherever the cursor goes, and single rows are read again after writes.
+    void longListsReadByPage_data() { testing::addBackendRows(); }
+    void longListsReadByPage()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        const int n = 450;
+        QList<QVariantMap> rows;
+        Money amount;
+        qint64 quantity = 0;
+        for (int id = 1; id <= n; ++id) {
+            const Money a = Money::fromUnits(qint64(id) * 12345);  // 1.2345 each step
+            rows << QVariantMap{{"purchaseid", id}, {"no", QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'))},
+                                {"direction", 1}, {"quantitysum", id % 7}, {"amountsum", QVariant::fromValue(a)}};
+            amount += a;
+            quantity += id % 7;
+        }
+        rows << QVariantMap{{"purchaseid", -1}, {"direction", 1}, {"quantitysum", 1000}} << QVariantMap{{"purchaseid", 9999}, {"direction", -1}, {"quantitysum", 1000}};
+        addHeaders(c, rows);
+        Dataset *list = c.dm.dataset(QStringLiteral("wwTable35"));
+        const int amountAt = list->fieldIndex(QStringLiteral("amountsum")), quantityAt = list->fieldIndex(QStringLiteral("quantitysum"));
+        const int noAt = list->fieldIndex(QStringLiteral("no"));
+        list->addTotal(amountAt);
+        QVERIFY(list->open());
+        QVERIFY(list->isPaged());
+        QCOMPARE(list->rowCount(), n);
+        QCOMPARE(list->total(amountAt).value<Money>(), amount);
+        QCOMPARE(list->total(quantityAt).toLongLong(), quantity);
+        for (int r : {0, 199, 200, 260, 449, 448, 1})
+            QCOMPARE(list->valueAt(r, noAt).toString(), QStringLiteral("%1").arg(r + 1, 8, 10, QLatin1Char('0')));
+        QVERIFY(list->last());
+        QCOMPARE(list->value(QStringLiteral("purchaseid")).toInt(), n);
+        QVERIFY(list->locate(QStringLiteral("no"), QStringLiteral("00000321")));
+        QCOMPARE(list->currentRow(), 320);
+        QVERIFY(!list->locate(QStringLiteral("no"), QStringLiteral("nothing")));
+        QCOMPARE(list->currentRow(), 320);
+
+        // Another hand changes the current document; reading it again keeps the place.
+        c.exec(QStringLiteral("UPDATE \"purchase\" SET \"amountsum\" = 1, \"quantitysum\" = 100 WHERE \"purchaseid\" = 321"));
+        amount = amount - Money::fromUnits(321 * 12345) + Money::fromInteger(1);
+        quantity += 100 - 321 % 7;
+        QVERIFY(list->refreshRow(list->currentKey()));
+        QCOMPARE(list->currentRow(), 320);
+        QCOMPARE(list->value(QStringLiteral("quantitysum")).toInt(), 100);
+        QCOMPARE(list->total(amountAt).value<Money>(), amount);
+        QCOMPARE(list->total(quantityAt).toLongLong(), quantity);
+
+        // A document saved for the first time joins the list at its place.
+        addHeaders(c, {{{"purchaseid", 1000}, {"no", "00001000"}, {"direction", 1}, {"quantitysum", 5}, {"amountsum", QVariant::fromValue(money("2.5"))}}});
+        QVERIFY(list->refreshRow({1000}, true));
+        QCOMPARE(list->rowCount(), n + 1);
+        QCOMPARE(list->currentRow(), n);
+        QCOMPARE(list->total(amountAt).value<Money>(), amount + money("2.5"));
+        QCOMPARE(list->total(quantityAt).toLongLong(), quantity + 5);
+        // One deleted before it: the cursor stays on the same document.
+        c.exec(QStringLiteral("DELETE FROM \"purchase\" WHERE \"purchaseid\" = 5"));
+        QVERIFY(list->refreshRow({5}));
+        QCOMPARE(list->rowCount(), n);
+        QCOMPARE(list->value(QStringLiteral("purchaseid")).toInt(), 1000);
+        QCOMPARE(list->total(quantityAt).toLongLong(), quantity + 5 - 5 % 7);
+        QCOMPARE(list->valueAt(4, noAt).toString(), QStringLiteral("00000006"));
+        QVERIFY(list->locate(QStringLiteral("purchaseid"), 250));
+        QVERIFY(list->refresh());
+        QCOMPARE(list->currentRow(), 248);
+        QCOMPARE(list->value(QStringLiteral("purchaseid")).toInt(), 250);
+
+        // Rows written through the list take their place in its order.
+        QVERIFY(appendRow(list, {{"purchaseid", 5}, {"direction", 1}, {"quantitysum", 7}}));
+        QCOMPARE(list->currentRow(), 4);
+        QCOMPARE(list->valueAt(5, noAt).toString(), QStringLiteral("00000006"));
+        QCOMPARE(list->total(quantityAt).toLongLong(), quantity + 5 - 5 % 7 + 7);
+        QVERIFY(list->remove());
+        QCOMPARE(list->total(quantityAt).toLongLong(), quantity + 5 - 5 % 7);
+        QCOMPARE(list->rowCount(), n);
+        // A row being edited counts as typed.
+        const qint64 before = list->total(quantityAt).toLongLong();
+        const qint64 stored = list->value(QStringLiteral("quantitysum")).toLongLong();
+        QVERIFY(list->edit());
+        QVERIFY(list->setValue(QStringLiteral("quantitysum"), 1000));
+        QCOMPARE(list->total(quantityAt).toLongLong(), before - stored + 1000);
+        list->cancel();
+        QCOMPARE(list->total(quantityAt).toLongLong(), before);
     }
 
     void postingErrorsSpeakTheDatasetsWords_data()
