@@ -4,7 +4,10 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
+#include "schema/Schema.h"
+
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QRandomGenerator>
 
@@ -55,6 +58,48 @@ db::Result fillPurchases(QSqlDatabase d, int documents, int linesPerDocument)
         if (!header.exec())
             return db::Result::fromSqlError(header.lastError());
     }
+    if (!tx.commit())
+        return db::Result::fromSqlError(tx.error());
+    return {};
+}
+
+db::Result fillPurchaseHeaders(QSqlDatabase d, qint64 firstId, int headers)
+{
+    using schema::ColumnType;
+    const auto &dialect = db::SqlDialect::of(d);
+    const schema::Table &purchase = *schema::accountSet().table(QStringLiteral("purchase"));
+    db::TransactionGuard tx(d);
+    QSqlQuery q(d);
+    // The hours of a year as stored dates, so that one INSERT ... SELECT can
+    // take them by number on either backend.
+    const schema::Column &date = *purchase.column(QStringLiteral("date"));
+    if (!q.exec(QStringLiteral("CREATE TEMPORARY TABLE \"benchhours\" (\"k\" BIGINT PRIMARY KEY, \"d\" %1)")
+                    .arg(dialect.columnType(date))))
+        return db::Result::fromSqlError(q.lastError());
+    const int hours = 365 * 24;
+    q.prepare(QStringLiteral("INSERT INTO \"benchhours\" (\"k\", \"d\") VALUES (?, ?)"));
+    const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
+    for (int h = 0; h < hours; ++h) {
+        q.addBindValue(h);
+        q.addBindValue(dialect.toDb(start.addSecs(qint64(h) * 3600), ColumnType::DateTime));
+        if (!q.exec())
+            return db::Result::fromSqlError(q.lastError());
+    }
+    const QString sql = QStringLiteral(
+        "INSERT INTO \"purchase\" (\"purchaseid\", \"no\", \"type\", \"date\", \"supplier\", \"direction\", \"code\", "
+        "\"quantitysum\", \"amountsum\", \"otheramount\", \"auditflag\") "
+        "WITH RECURSIVE \"n\"(\"i\") AS (SELECT CAST(? AS BIGINT) UNION ALL SELECT \"i\" + 1 FROM \"n\" WHERE \"i\" < ?) "
+        "SELECT \"i\", CAST(\"i\" AS VARCHAR(20)), '采购', \"h\".\"d\", '供应商' || CAST(\"i\" % 20 AS VARCHAR(10)), "
+        "CASE WHEN \"i\" % 10 = 0 THEN -1 ELSE 1 END, \"i\", \"i\" % 97, (\"i\" % 997) * 12.25, 0, "
+        "(\"i\" % 3) <> 0 FROM \"n\" JOIN \"benchhours\" \"h\" ON \"h\".\"k\" = \"i\" % %1").arg(hours);
+    QSqlQuery fill(d);
+    fill.prepare(sql);
+    fill.addBindValue(firstId);
+    fill.addBindValue(firstId + headers - 1);
+    if (!fill.exec())
+        return db::Result::fromSqlError(fill.lastError());
+    if (!q.exec(QStringLiteral("DROP TABLE \"benchhours\"")))
+        return db::Result::fromSqlError(q.lastError());
     if (!tx.commit())
         return db::Result::fromSqlError(tx.error());
     return {};

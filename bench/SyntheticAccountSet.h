@@ -10,4 +10,9 @@ namespace bench {
 // one year, over a few hundred goods in several colours.
 db::Result fillPurchases(QSqlDatabase database, int documents, int linesPerDocument);
 
+// `headers` purchase headers without lines, numbered from firstId, set-based
+// in one statement: dated hourly over one year, one in ten a return, two in
+// three audited, twenty suppliers.
+db::Result fillPurchaseHeaders(QSqlDatabase database, qint64 firstId, int headers);
+
 }  // namespace bench

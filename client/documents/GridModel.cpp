@@ -18,8 +18,12 @@ int sizeNumber(const QString &field)
 GridModel::GridModel(Dataset *dataset, QList<Column> columns, QObject *parent)
     : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns))
 {
-    for (const Column &c : m_columns)
+    for (const Column &c : m_columns) {
         m_positions << dataset->fieldIndex(c.field);
+        // The footer's sums come with the list's count in one query.
+        if (c.total)
+            dataset->addTotal(m_positions.last());
+    }
     m_shownRows = displayRows();
     connect(dataset, &Dataset::rowsReset, this, &GridModel::syncRows);
     connect(dataset, &Dataset::stateChanged, this, &GridModel::syncRows);
