@@ -91,22 +91,24 @@ void declareTotals(Dataset *list)
 // one aggregate, no conversion.
 void bareList(QSqlDatabase d, const QString &extraWhere, const QVariantList &extraBinds)
 {
-    const QString where = QStringLiteral(" WHERE \"purchaseid\" >= 0 AND \"direction\" = ?") + extraWhere;
+    const QString where = QStringLiteral(" WHERE \"purchaseid\" >= ? AND \"direction\" = ?") + extraWhere;
     QSqlQuery rows(d);
     rows.setForwardOnly(true);
     rows.prepare(QStringLiteral("SELECT * FROM \"purchase\"") + where + QStringLiteral(" ORDER BY \"purchaseid\" LIMIT 200"));
+    rows.addBindValue(0);
     rows.addBindValue(1);
     for (const QVariant &b : extraBinds)
         rows.addBindValue(b);
     if (!rows.exec())
         die("bare rows", rows.lastError().text());
-    int n = 0;
+    const int columns = rows.record().count();
     while (rows.next())
-        for (int c = 0; c < rows.record().count(); ++c, ++n)
+        for (int c = 0; c < columns; ++c)
             rows.value(c);
     QSqlQuery sums(d);
     sums.setForwardOnly(true);
     sums.prepare(QStringLiteral("SELECT COUNT(*), SUM(\"quantitysum\"), SUM(\"amountsum\"), SUM(\"otheramount\") FROM \"purchase\"") + where);
+    sums.addBindValue(0);
     sums.addBindValue(1);
     for (const QVariant &b : extraBinds)
         sums.addBindValue(b);
@@ -274,41 +276,57 @@ void dayFilterAndSave(const Backend &b, int headers)
             die("audit", r.message());
         return t.nsecsElapsed() / 1e6;
     };
-    qint64 bareId = 50'000'000;
+    // Whole rows of a table, every column bound (NULL where not given), as
+    // the program writes them.
+    struct FullInsert {
+        QSqlQuery q;
+        const schema::Table &t;
+        FullInsert(QSqlDatabase d, const QString &table) : q(d), t(*schema::accountSet().table(table))
+        {
+            QStringList cols, marks;
+            for (const schema::Column &c : t.columns) {
+                cols << db::SqlDialect::quote(c.name);
+                marks << QStringLiteral("?");
+            }
+            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(db::SqlDialect::quote(t.name), cols.join(u','), marks.join(u',')));
+        }
+        void run(const db::SqlDialect &dialect, const QVariantMap &values)
+        {
+            for (int i = 0; i < t.columns.size(); ++i)
+                q.bindValue(i, dialect.toDb(values.value(t.columns[i].name), t.columns[i].type));
+            if (!q.exec())
+                die("bare insert", q.lastError().text());
+        }
+    };
+    const QStringList lineFields{"goodsid", "colorno", "name", "x_1", "x_2", "x_3", "quantity", "unitprice", "amount"};
+    auto lineMap = [&](const QString &idField, qint64 id, int l) {
+        QVariantMap m{{idField, id}};
+        const QVariantList v = lineValues(l);
+        for (int k = 0; k < lineFields.size(); ++k)
+            m.insert(lineFields[k], v[k]);
+        return m;
+    };
+    // Below the numbers saving takes (the highest plus one).
+    qint64 bareId = 40'000'000;
     auto bare = [&] {
         QElapsedTimer t;
         t.start();
         db::TransactionGuard tx(d);
-        const qint64 id = ++bareId;
-        QSqlQuery h(d), l(d), n(d), nl(d);
-        h.prepare(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"no\", \"type\", \"date\", \"supplier\", \"department\", \"employee\", \"demo\", \"direction\", \"code\", \"quantitysum\", \"amountsum\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
-        for (const QVariant &v : QVariantList{id, QString::number(id), header["type"], dialect.toDb(header["date"], schema::ColumnType::DateTime),
-                                              header["supplier"], header["department"], header["employee"], header["demo"], 1, id, 6000, QStringLiteral("7560000.0000")})
-            h.addBindValue(v);
-        if (!h.exec())
-            die("bare header", h.lastError().text());
-        l.prepare(QStringLiteral("INSERT INTO \"purchasedetail\" (\"purchaseid\", %1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(lineColumns));
-        for (int k = 0; k < lines; ++k) {
-            l.addBindValue(id);
-            for (const QVariant &v : lineValues(k))
-                l.addBindValue(v);
-            if (!l.exec())
-                die("bare line", l.lastError().text());
-        }
-        n.prepare(QStringLiteral("INSERT INTO \"stock\" (\"stockid\", \"no\", \"type\", \"date\", \"warehouse\", \"direction\", \"code\", \"quantitysum\", \"amountsum\", \"auditflag\") VALUES (?,?,?,?,?,?,?,?,?,?)"));
-        for (const QVariant &v : QVariantList{id, QString::number(id), QStringLiteral("采购"), dialect.toDb(header["date"], schema::ColumnType::DateTime),
-                                              QStringLiteral("总仓"), 1, id, 6000, QStringLiteral("7560000.0000"), dialect.toDb(true, schema::ColumnType::Bool)})
-            n.addBindValue(v);
-        if (!n.exec())
-            die("bare note", n.lastError().text());
-        nl.prepare(QStringLiteral("INSERT INTO \"stockdetail\" (\"stockid\", %1) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(lineColumns));
-        for (int k = 0; k < lines; ++k) {
-            nl.addBindValue(id);
-            for (const QVariant &v : lineValues(k))
-                nl.addBindValue(v);
-            if (!nl.exec())
-                die("bare note line", nl.lastError().text());
-        }
+        const qint64 id = --bareId;
+        FullInsert h(d, QStringLiteral("purchase")), l(d, QStringLiteral("purchasedetail")), n(d, QStringLiteral("stock")),
+            nl(d, QStringLiteral("stockdetail"));
+        QVariantMap head = header;
+        head.insert({{"purchaseid", id}, {"no", QString::number(id)}, {"direction", 1}, {"code", id}, {"quantitysum", 6000},
+                     {"amountsum", QStringLiteral("7560000")}, {"auditflag", true}, {"audit", "王五"}, {"tallyflag", false},
+                     {"usedflag", false}, {"paymentendflag", false}});
+        h.run(dialect, head);
+        for (int k = 0; k < lines; ++k)
+            l.run(dialect, lineMap(QStringLiteral("purchaseid"), id, k));
+        n.run(dialect, {{"stockid", id}, {"no", QString::number(id)}, {"type", "采购"}, {"date", header["date"]}, {"warehouse", "总仓"},
+                        {"direction", 1}, {"code", id}, {"quantitysum", 6000}, {"amountsum", QStringLiteral("7560000")},
+                        {"auditflag", true}, {"tallyflag", false}, {"usedflag", false}});
+        for (int k = 0; k < lines; ++k)
+            nl.run(dialect, lineMap(QStringLiteral("stockid"), id, k));
         if (!tx.commit())
             die("bare commit", tx.error().text());
         return t.nsecsElapsed() / 1e6;
@@ -325,6 +343,7 @@ void dayFilterAndSave(const Backend &b, int headers)
     std::printf("ratio save_audit_500%s %.2f\n", qPrintable(b.suffix), p[2] / q[2]);
     std::fprintf(stderr, "  save+audit %.1f ms, bare %.1f ms\n", p[2], q[2]);
     std::fflush(stdout);
+    d = QSqlDatabase();
     dm.disconnectAccountSet();
     server->drop(database);
 }

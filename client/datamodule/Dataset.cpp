@@ -499,11 +499,11 @@ bool Dataset::refreshRow(const QVariantList &key, bool makeCurrent)
         return open();
     if (isEditing())
         return fail(db::Result::failure(QStringLiteral("dataset is being edited")));
-    if (!m_paged) {
-        // A list read at once is read again.
+    // A list read at once, or no row to follow: the list is read again.
+    if (!m_paged || key.isEmpty() || key.size() != m_table.primaryKey.size()) {
         if (!refresh())
             return false;
-        const int r = positionOf(key);
+        const int r = key.size() == m_table.primaryKey.size() && !key.isEmpty() ? positionOf(key) : -1;
         if (makeCurrent && r >= 0)
             setCurrentRow(r);
         return true;

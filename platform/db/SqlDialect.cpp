@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace db {
 
@@ -185,6 +186,19 @@ QVariant SqlDialect::toDb(const QVariant &v, ColumnType type) const
     return v;
 }
 
+// Stored dates are local wall-clock times. With TZ unset the C library
+// re-reads /etc/localtime for every conversion (a stat per row of a list);
+// naming the same zone file once lets it keep what it read.
+static void keepLocalZoneRead()
+{
+    static const bool pinned = [] {
+        if (!qEnvironmentVariableIsSet("TZ"))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(pinned);
+}
+
 QVariant SqlDialect::fromDb(const QVariant &v, ColumnType type) const
 {
     if (!v.isValid() || v.isNull())
@@ -193,7 +207,19 @@ QVariant SqlDialect::fromDb(const QVariant &v, ColumnType type) const
     case ColumnType::Integer: return v.toLongLong();
     case ColumnType::Text: return v.toString();
     case ColumnType::Number: return v.toDouble();
-    case ColumnType::Money: return QVariant::fromValue(Money::fromVariant(v));
+    case ColumnType::Money: {
+        // Straight from the stored number: no text round trip per value.
+        const int id = v.metaType().id();
+        if (id == QMetaType::LongLong || id == QMetaType::Int)
+            return QVariant::fromValue(Money::fromInteger(v.toLongLong()));
+        if (id == QMetaType::Double) {
+            const double d = v.toDouble();
+            // Beyond this a double no longer holds four decimals exactly.
+            if (std::abs(d) < 4.0e11)
+                return QVariant::fromValue(Money::fromUnits(std::llround(d * Money::Scale)));
+        }
+        return QVariant::fromValue(Money::fromVariant(v));
+    }
     case ColumnType::Bool: {
         if (v.metaType().id() == QMetaType::QString) {
             const QString s = v.toString().trimmed().toLower();
@@ -202,6 +228,7 @@ QVariant SqlDialect::fromDb(const QVariant &v, ColumnType type) const
         return v.toBool();
     }
     case ColumnType::DateTime: {
+        keepLocalZoneRead();
         if (v.metaType().id() == QMetaType::QDateTime)
             return v.toDateTime();
         const QString s = v.toString();

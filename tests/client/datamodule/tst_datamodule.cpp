@@ -295,8 +295,10 @@ private slots:
         QCOMPARE(list->rowCount(), n);
         QCOMPARE(list->total(amountAt).value<Money>(), amount);
         QCOMPARE(list->total(quantityAt).toLongLong(), quantity);
-        for (int r : {0, 199, 200, 260, 449, 448, 1})
+        for (int r : {0, 199, 200, 260, 449, 448, 1}) {
             QCOMPARE(list->valueAt(r, noAt).toString(), QStringLiteral("%1").arg(r + 1, 8, 10, QLatin1Char('0')));
+            QCOMPARE(list->valueAt(r, amountAt).value<Money>(), Money::fromUnits(qint64(r + 1) * 12345));
+        }
         QVERIFY(list->last());
         QCOMPARE(list->value(QStringLiteral("purchaseid")).toInt(), n);
         QVERIFY(list->locate(QStringLiteral("no"), QStringLiteral("00000321")));
