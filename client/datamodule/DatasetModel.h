@@ -1,20 +1,55 @@
 #pragma once
-// Shows a Dataset in a grid: one column per table column, money as ",0.00",
-// dates as "yyyy-MM-dd", flags as check boxes. Editing a cell puts the
-// dataset into edit mode.
+// Shows a Dataset in a DataGrid: its columns (every field, or the given
+// ones in their order) with titles, money as ",0.00", dates as "yyyy-MM-dd",
+// flags as check boxes, tinted columns and row colours, footer texts and
+// sums, and which cells take input. Typing into a cell puts the dataset into
+// edit mode; starting to edit a row or posting it never resets the model, so
+// an open cell editor survives. Footer sums are worked out once per change
+// of the data, not each time the grid asks.
+#include "client/datamodule/GridColumn.h"
+
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QPointer>
+#include <functional>
 
 class Dataset;
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    using Column = GridColumn;
+
+    // Every field of the table, titled with its name, open to input.
     explicit DatasetModel(Dataset *dataset, QObject *parent = nullptr);
+    // These columns; no input until setEditable().
+    DatasetModel(Dataset *dataset, QList<Column> columns, QObject *parent = nullptr);
 
     Dataset *dataset() const { return m_dataset; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    void setHeader(int column, const QString &title);
+    const Column &column(int c) const { return m_columns.at(c); }
+    int columnOf(const QString &field) const;
+    // Position of the column's field in its table.
+    int fieldPosition(int c) const { return m_positions.at(c); }
+    // The grid row of the dataset's current row (the row being inserted counts).
+    int currentDisplayRow() const;
+
+    // Input: none, or that of a document being added (adding) or edited.
+    void setEditable(bool editable, bool adding = false);
+    bool isEditable() const { return m_editable; }
+    void setReadOnly(bool readOnly) { setEditable(!readOnly); }
+    // How many size columns of the current row accept input.
+    void setSizeLimit(int sizes);
+    int sizeLimit() const { return m_sizeLimit; }
+    void setTitle(int c, const QString &title);
+    void setHeader(int c, const QString &title) { setTitle(c, title); }
+    void setRowColour(std::function<QColor(int row)> colour) { m_rowColour = std::move(colour); }
+    // Text of the footer row under a column: its fixed text or its sum.
+    QString footerText(int c) const;
+    // Raw value of a cell (the edit buffer for the row being edited).
+    QVariant rawValue(int row, int c) const;
+    // Tells the views that values of the current row changed behind their back.
+    void currentRowChanged();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -23,9 +58,26 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // A cell was typed into (after the dataset took the value).
+    void cellEdited(int row, int column);
+    void footerChanged();
+
 private:
+    void connectDataset();
     int displayRows() const;
+    void syncRows();
+    void dataMoved();
+    QString sumText(int c) const;
+
     QPointer<Dataset> m_dataset;
-    QHash<int, QString> m_headers;
-    bool m_readOnly = false;
+    QList<Column> m_columns;
+    QList<int> m_positions;
+    QHash<int, QString> m_titles;
+    std::function<QColor(int)> m_rowColour;
+    mutable QHash<int, QString> m_sums;
+    bool m_editable = false;
+    bool m_adding = false;
+    int m_sizeLimit = 0;
+    int m_shownRows = 0;
 };

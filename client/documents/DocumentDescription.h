@@ -3,6 +3,7 @@
 // kind (tables, numbering, texts, stock notes), the datasets, captions,
 // criteria, columns, header editors, command numbers and print texts.
 // DocumentWindow reads nothing else.
+#include "client/datamodule/GridColumn.h"
 #include "client/documents/CriteriaStrip.h"
 #include "client/documents/DocumentKind.h"
 #include "client/documents/HeaderForm.h"
@@ -16,19 +17,7 @@ struct DocumentDescription {
     using Criterion = CriterionDescription;
 
     // A grid column over a field of the dataset.
-    struct Column {
-        QString field;
-        QString title;
-        int width = 0;             // 0: the grid's default
-        bool hidden = false;
-        bool total = false;        // footer sum
-        QString footerText;        // fixed footer text ("合计")
-        bool tinted = false;       // background RGB(230,255,255)
-        // When the cell takes input while the document is added or edited.
-        enum class Input { Always, Never, WhileAdding, WhileEditing } input = Input::Always;
-        bool sizeColumn = false;   // x_1 .. x_8
-        bool pick = false;         // ellipsis: goods or colour pick
-    };
+    using Column = GridColumn;
 
     using Editor = HeaderEditorDescription;
 

@@ -2,21 +2,17 @@
 
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/Dataset.h"
+#include "client/datamodule/DatasetModel.h"
 #include "client/documents/CriteriaStrip.h"
 #include "client/documents/HeaderForm.h"
-#include "client/documents/DocumentGrid.h"
 #include "client/documents/DocumentLifecycle.h"
 #include "client/documents/DocumentNumbering.h"
 #include "client/documents/DocumentRefusal.h"
 #include "client/documents/DocumentStore.h"
-#include "client/documents/GridFooter.h"
-#include "client/documents/GridModel.h"
-#include "client/documents/GridPrinter.h"
-#include "client/documents/GridView.h"
-#include "client/documents/LineDelegate.h"
 #include "client/documents/PickList.h"
 #include "client/documents/SizeHeadings.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 
 #include <QAction>
@@ -127,7 +123,6 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     });
 
     resize(sizeHint());
-    m_listGrid->footer()->update();
     updatePanels();  // the state goes out when the window shows
     attachCurrentNavigator();
 }
@@ -177,33 +172,26 @@ void DocumentWindow::buildListTab(QWidget *tab)
     connect(m_criteria, &CriteriaStrip::searchRequested, this, [this] { refreshList(); });
     connect(m_criteria, &CriteriaStrip::cleared, this, [this] { refreshList(); });
 
-    m_listGrid = new DocumentGrid(tab);
+    m_listGrid = new DataGrid(tab);
     m_listGrid->setObjectName(QStringLiteral("ListGrid"));
-    m_listModel = new GridModel(m_header, m_d.listColumns, this);
+    m_listModel = new DatasetModel(m_header, m_d.listColumns, this);
+    m_listModel->setEditable(false);
     m_listModel->setRowColour([this](int row) {
         const bool audited = m_header->valueAt(row, m_header->fieldIndex(QStringLiteral("auditflag"))).toBool();
         const bool posted = m_header->valueAt(row, m_header->fieldIndex(QStringLiteral("tallyflag"))).toBool();
         return audited && posted ? kPosted : audited ? kAudited : QColor();
     });
-    for (int c = 0; c < m_d.listColumns.size(); ++c)
-        if (m_d.listColumns[c].width > 0)
-            m_listGrid->setSetWidth(c, m_d.listColumns[c].width);
-    m_listGrid->setModel(m_listModel);
-    for (int c = 0; c < m_d.listColumns.size(); ++c)
-        m_listGrid->setColumnHidden(c, m_d.listColumns[c].hidden);
-    m_listGrid->setFrozenColumns(1);
+    setUpGrid(m_listGrid, m_listModel, m_d.listColumns);
     m_listGrid->setTitleLines(2);
-    m_listGrid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listGrid->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
     connectGrid(m_listGrid);
-    connect(m_listGrid->view(), &QAbstractItemView::doubleClicked, this, [this] { m_tabs->setCurrentIndex(1); });
-    connect(m_listGrid->view(), &GridView::enterPressed, this, [this] { m_tabs->setCurrentIndex(1); });
-    connect(m_listGrid->view(), &QAbstractItemView::clicked, this, [this] { refreshStatus(false); });
-    m_listGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_listGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    // Double-click (in the frozen columns too) or Enter opens the document.
+    connect(m_listGrid, &DataGrid::rowActivated, this, [this] { m_tabs->setCurrentIndex(1); });
+    connect(m_listGrid, &QAbstractItemView::clicked, this, [this] { refreshStatus(false); });
+    m_listGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_listGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         // The main window's shared list menu.
         if (QMenu *menu = BusinessWindow::mainContextMenu(1))
-            menu->exec(m_listGrid->view()->viewport()->mapToGlobal(at));
+            menu->exec(m_listGrid->viewport()->mapToGlobal(at));
     });
 
     auto *status = new QStatusBar(tab);
@@ -239,29 +227,24 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
     connect(m_form, &HeaderForm::edited, this, &DocumentWindow::editorEdited);
     connect(m_form, &HeaderForm::pickRequested, this, &DocumentWindow::pickFor);
 
-    m_lineGrid = new DocumentGrid(tab);
+    m_lineGrid = new DataGrid(tab);
     m_lineGrid->setObjectName(QStringLiteral("LineGrid"));
-    m_lineModel = new GridModel(m_lines, m_d.lineColumns, this);
-    for (int c = 0; c < m_d.lineColumns.size(); ++c)
-        if (m_d.lineColumns[c].width > 0)
-            m_lineGrid->setSetWidth(c, m_d.lineColumns[c].width);
-    m_lineGrid->setModel(m_lineModel);
-    m_lineGrid->setItemDelegates(new LineDelegate(this), new LineDelegate(this));
-    for (int c = 0; c < m_d.lineColumns.size(); ++c)
-        m_lineGrid->setColumnHidden(c, m_d.lineColumns[c].hidden);
-    m_lineGrid->setFrozenColumns(1);
+    m_lineModel = new DatasetModel(m_lines, m_d.lineColumns, this);
+    m_lineModel->setEditable(false);
+    setUpGrid(m_lineGrid, m_lineModel, m_d.lineColumns);
+    m_lineGrid->setCellNavigation(true);
     connectGrid(m_lineGrid);
-    m_lineGrid->view()->installEventFilter(this);
-    connect(m_lineModel, &GridModel::cellEdited, this, &DocumentWindow::lineCellEdited);
-    connect(m_lineGrid->view(), &GridView::pickRequested, this, [this](const QModelIndex &index, const QString &typed) {
-        m_lineGrid->view()->setCurrentIndex(index);
-        if (m_lineModel->column(index.column()).field == u"goodsid")
+    m_lineGrid->installEventFilter(this);
+    connect(m_lineModel, &DatasetModel::cellEdited, this, &DocumentWindow::lineCellEdited);
+    connect(m_lineGrid, &DataGrid::pickRequested, this, [this](int row, int column, const QString &typed) {
+        m_lineGrid->setCurrentCell(row, column);
+        if (m_lineModel->column(column).field == u"goodsid")
             pickGoods(typed);
         else
             pickColour(typed);
     });
-    connect(m_lineGrid->view(), &GridView::enterPressed, this, &DocumentWindow::enterInLines);
-    connect(m_lineGrid->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(m_lineGrid, &DataGrid::enterPressed, this, &DocumentWindow::enterInLines);
+    connect(m_lineGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_syncingView)
             lineRowActivated();
     });
@@ -282,8 +265,8 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         m_lineGrid->addAction(a);
     }
-    connect(m_lineGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        m_lineMenu->exec(m_lineGrid->view()->viewport()->mapToGlobal(at));
+    connect(m_lineGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        m_lineMenu->exec(m_lineGrid->viewport()->mapToGlobal(at));
     });
 
     auto *status = new QStatusBar(tab);
@@ -325,7 +308,7 @@ void DocumentWindow::run(Command c)
     case Command::StatusEditing: refreshStatus(true); break;
     case Command::GoodsHeadings: goodsHeadings(); break;
     case Command::AllHeadings: allGroupHeadings(); break;
-    case Command::ListTotals: m_listGrid->footer()->update(); break;
+    case Command::ListTotals: m_listGrid->update(); break;
     case Command::SizesReadOnly: m_lineModel->setSizeLimit(0); break;
     case Command::Audit: runFlagCommand(FlagCommand::Service::Audit); break;
     case Command::Unaudit: runFlagCommand(FlagCommand::Service::Unaudit); break;
@@ -333,9 +316,9 @@ void DocumentWindow::run(Command c)
     case Command::Unpost: runFlagCommand(FlagCommand::Service::Unpost); break;
     case Command::Reversal: runFlagCommand(FlagCommand::Service::Reverse); break;
     case Command::Freeze: freeze(); break;
-    case Command::Unfreeze: (m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid)->setFrozenColumns(0); break;
-    case Command::Fit: (m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid)->setFitToWidth(true); break;
-    case Command::Restore: (m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid)->restoreWidths(); break;
+    case Command::Unfreeze: currentGrid()->setFrozenColumns(0); break;
+    case Command::Fit: currentGrid()->setFitToWidth(true); break;
+    case Command::Restore: currentGrid()->setFitToWidth(false); break;
     case Command::Navigator: attachCurrentNavigator(); break;
     case Command::DeleteNew: deleteNew(); break;
     case Command::StockNote: writeStockNote(); break;
@@ -352,15 +335,31 @@ void DocumentWindow::run(Command c)
 
 // ---------------------------------------------------------------- grids
 
-void DocumentWindow::connectGrid(DocumentGrid *grid)
+DataGrid *DocumentWindow::currentGrid() const { return m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid; }
+
+DatasetModel *DocumentWindow::modelOf(const DataGrid *grid) const { return grid == m_listGrid ? m_listModel : m_lineModel; }
+
+void DocumentWindow::setUpGrid(DataGrid *grid, DatasetModel *model, const QList<DocumentDescription::Column> &columns)
 {
-    GridModel *model = grid->model();
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setSourceModel(model);
+    QList<DataGrid::Column> shown;
+    for (int c = 0; c < columns.size(); ++c)
+        shown << DataGrid::Column{c, {}, columns[c].width, DataGrid::Unit::Pixels, columns[c].hidden};
+    grid->setColumns(shown);
+    grid->setFrozenColumns(1);
+}
+
+void DocumentWindow::connectGrid(DataGrid *grid)
+{
+    DatasetModel *model = modelOf(grid);
     Dataset *ds = model->dataset();
-    connect(grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid, ds](const QModelIndex &current) {
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, model, grid, ds](const QModelIndex &current) {
                 if (m_syncingView || !current.isValid())
                     return;
-                if (current.row() == grid->model()->currentDisplayRow())
+                if (current.row() == model->currentDisplayRow())
                     return;
                 // Leaving a row stores it; a refused row keeps the cursor.
                 if (!ds->setCurrentRow(current.row()))
@@ -370,24 +369,23 @@ void DocumentWindow::connectGrid(DocumentGrid *grid)
     connect(ds, &Dataset::rowsReset, this, [this, grid] { syncViewToDataset(grid); });
 }
 
-void DocumentWindow::syncViewToDataset(DocumentGrid *grid)
+void DocumentWindow::syncViewToDataset(DataGrid *grid)
 {
-    GridModel *model = grid->model();
+    const DatasetModel *model = modelOf(grid);
     const int row = model->currentDisplayRow();
-    QTableView *view = grid->view();
-    if (row < 0 || row >= model->rowCount() || view->currentIndex().row() == row)
+    if (row < 0 || row >= model->rowCount() || grid->currentIndex().row() == row)
         return;
     m_syncingView = true;
-    const int column = qMax(0, view->currentIndex().column());
-    view->selectionModel()->setCurrentIndex(model->index(row, column), QItemSelectionModel::ClearAndSelect);
+    const int column = qMax(0, grid->currentIndex().column());
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, column), QItemSelectionModel::ClearAndSelect);
     m_syncingView = false;
 }
 
 void DocumentWindow::freeze()
 {
-    DocumentGrid *grid = m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid;
+    DataGrid *grid = currentGrid();
     const int column = grid->currentColumn();
-    grid->setFrozenColumns(column >= 0 ? grid->model()->fieldPosition(column) : 0);
+    grid->setFrozenColumns(column >= 0 ? modelOf(grid)->fieldPosition(column) : 0);
 }
 
 // ---------------------------------------------------------------- status
@@ -424,7 +422,6 @@ void DocumentWindow::refreshList()
     if (m_header->isEditing())
         return;
     m_header->refresh();
-    m_listGrid->footer()->update();
     refreshStatus(false);
 }
 
@@ -433,7 +430,6 @@ void DocumentWindow::refreshCurrent()
     if (m_header->isEditing())
         return;
     m_header->refreshRow(m_header->currentKey());
-    m_listGrid->footer()->update();
     refreshStatus(false);
 }
 
@@ -483,10 +479,11 @@ void DocumentWindow::setEditing(Mode mode)
     m_form->setEditable(editable);
     m_lineModel->setEditable(editable, mode == Mode::Adding);
     m_lineModel->setSizeLimit(editable ? goodsSizeCount() : 0);
-    m_lineGrid->view()->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    m_lineGrid->setEditable(editable);
+    m_lineGrid->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
     for (QAction *a : m_lineMenu->actions())
         a->setEnabled(editable);
-    m_lineGrid->view()->viewport()->update();
+    m_lineGrid->viewport()->update();
 }
 
 void DocumentWindow::pickFor(const HeaderEditorDescription &e, const QString &typed)
@@ -509,10 +506,10 @@ void DocumentWindow::pickFor(const HeaderEditorDescription &e, const QString &ty
 
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == m_lineGrid->view()) {
+    if (event->type() == QEvent::KeyPress && watched == m_lineGrid) {
         // Esc drops what was typed into the line.
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && m_lines->isEditing() && !m_lineGrid->view()->isEditingCell()) {
+        if (key->key() == Qt::Key_Escape && m_lines->isEditing() && !m_lineGrid->isEditingCell()) {
             m_lines->cancel();
             return true;
         }
@@ -546,16 +543,21 @@ void DocumentWindow::showResult(const db::Result &result)
 
 QString DocumentWindow::fillPlaceholders(const QString &source) const
 {
-    QString out = source;
     const QLocale locale;
-    for (const auto &[name, field] : m_d.placeholders) {
-        const QVariant v = m_header->value(field);
-        const QString value = v.typeId() == QMetaType::QDateTime ? locale.toString(v.toDateTime().date(), QLocale::ShortFormat)
-                                                                  : text(v);
-        out.replace(QStringLiteral("%[") + name + u']', value);
-    }
-    out.replace(QStringLiteral("%[today]"), locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-    return out;
+    return GridPrintJob::fill(source, [&](const QString &name) {
+        for (const auto &[placeholder, field] : m_d.placeholders) {
+            if (placeholder != name)
+                continue;
+            const QVariant v = m_header->value(field);
+            const QString value = v.typeId() == QMetaType::QDateTime
+                                      ? locale.toString(v.toDateTime().date(), QLocale::ShortFormat)
+                                      : text(v);
+            return value.isNull() ? QStringLiteral("") : value;
+        }
+        if (name == u"today")
+            return locale.toString(QDate::currentDate(), QLocale::ShortFormat);
+        return QString();
+    });
 }
 
 // ---------------------------------------------------------------- document commands
@@ -709,7 +711,6 @@ void DocumentWindow::remove()
             }
         }
     }
-    m_listGrid->footer()->update();
     refreshStatus(false);
 }
 
@@ -818,7 +819,7 @@ void DocumentWindow::lineRowActivated()
     goodsHeadings();
     m_lineModel->setSizeLimit(goodsSizeCount());
     computeCurrentLine();
-    m_lineGrid->view()->viewport()->update();
+    m_lineGrid->viewport()->update();
 }
 
 void DocumentWindow::pickGoods(const QString &typed)
@@ -855,7 +856,7 @@ void DocumentWindow::pickGoods(const QString &typed)
     computeCurrentLine();
     const int colour = m_lineModel->columnOf(QStringLiteral("colorno"));
     if (row >= 0 && colour >= 0)
-        m_lineGrid->view()->setCurrentIndex(m_lineModel->index(m_lineModel->currentDisplayRow(), colour));
+        m_lineGrid->setCurrentCell(m_lineModel->currentDisplayRow(), colour);
 }
 
 void DocumentWindow::pickColour(const QString &typed)
@@ -878,9 +879,8 @@ void DocumentWindow::pickColour(const QString &typed)
     // On to the first size.
     const int first = m_lineModel->columnOf(QStringLiteral("x_1"));
     if (first >= 0 && goodsSizeCount() > 0) {
-        const QModelIndex cell = m_lineModel->index(m_lineModel->currentDisplayRow(), first);
-        m_lineGrid->view()->setCurrentIndex(cell);
-        m_lineGrid->view()->editCell(cell);
+        m_lineGrid->setCurrentCell(m_lineModel->currentDisplayRow(), first);
+        m_lineGrid->editCell(m_lineModel->currentDisplayRow(), first);
     }
 }
 
@@ -889,8 +889,8 @@ void DocumentWindow::appendLine()
     if (m_mode == Mode::Browsing || !m_lines->append())
         return;
     m_lineModel->setSizeLimit(0);
-    m_lineGrid->view()->setFocus();
-    m_lineGrid->view()->setCurrentIndex(m_lineModel->index(m_lineModel->currentDisplayRow(), 0));
+    m_lineGrid->setFocus();
+    m_lineGrid->setCurrentCell(m_lineModel->currentDisplayRow(), 0);
 }
 
 void DocumentWindow::removeLine()
@@ -904,8 +904,7 @@ void DocumentWindow::removeLine()
 
 void DocumentWindow::enterInLines()
 {
-    GridView *view = m_lineGrid->view();
-    const QModelIndex current = view->currentIndex();
+    const QModelIndex current = m_lineGrid->currentIndex();
     if (m_mode == Mode::Browsing || !current.isValid())
         return;
     const DocumentDescription::Column &column = m_lineModel->column(current.column());
@@ -916,14 +915,14 @@ void DocumentWindow::enterInLines()
             pickColour({});
         return;
     }
-    const QModelIndex next = view->nextEditable(current, true);
+    const QModelIndex next = m_lineGrid->nextInputCell(current, true);
     if (!next.isValid()) {
         appendLine();
         return;
     }
-    view->setCurrentIndex(next);
+    m_lineGrid->setCurrentIndex(next);
     if (!m_lineModel->column(next.column()).pick)
-        view->editCell(next);
+        m_lineGrid->editCell(next.row(), next.column());
 }
 
 // ---------------------------------------------------------------- size headings
@@ -937,7 +936,7 @@ void DocumentWindow::allGroupHeadings()
         if (c < 0)
             continue;
         m_lineModel->setTitle(c, m_groupHeadings.value(k - 1));
-        m_lineGrid->setColumnHidden(c, k > m_maxSizes);
+        m_lineGrid->setColumnShown(c, k <= m_maxSizes);
     }
     m_lineGrid->setTitleLines(m_groupCount);
 }
@@ -965,10 +964,10 @@ void DocumentWindow::goodsHeadings()
 
 // ---------------------------------------------------------------- printing
 
-GridPrinter::Texts DocumentWindow::printTexts(bool preview) const
+GridPrintJob::Texts DocumentWindow::printTexts(bool preview) const
 {
     const bool listLayout = m_tabs->currentIndex() == 0 || (!preview && m_d.printUsesListLayout);
-    GridPrinter::Texts texts;
+    GridPrintJob::Texts texts;
     texts.title = m_d.printTitle;
     if (!listLayout)
         texts.headerLine = fillPlaceholders(m_d.printHeaderLine);
@@ -979,7 +978,7 @@ GridPrinter::Texts DocumentWindow::printTexts(bool preview) const
 
 void DocumentWindow::printTo(QPrinter *printer, bool preview)
 {
-    GridPrinter::print(printer, m_tabs->currentIndex() == 0 ? *m_listGrid : *m_lineGrid, printTexts(preview));
+    GridPrintJob(*currentGrid(), printTexts(preview)).print(printer);
 }
 
 void DocumentWindow::preview()

@@ -9,7 +9,7 @@
 #include "client/datamodule/DataModule.h"
 #include "client/documents/DocumentDescription.h"
 #include "client/documents/FlagCommand.h"
-#include "client/documents/GridPrinter.h"
+#include "platform/ui/GridPrintJob.h"
 #include "client/mainwindow/BusinessWindow.h"
 
 #include <QHash>
@@ -18,9 +18,9 @@
 namespace db { class Result; }
 class Dataset;
 class CriteriaStrip;
-class DocumentGrid;
+class DataGrid;
+class DatasetModel;
 class HeaderForm;
-class GridModel;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -45,8 +45,10 @@ public:
 
     // Parts the tests and the main window reach.
     QTabWidget *tabs() const { return m_tabs; }
-    DocumentGrid *listGrid() const { return m_listGrid; }
-    DocumentGrid *lineGrid() const { return m_lineGrid; }
+    DataGrid *listGrid() const { return m_listGrid; }
+    DataGrid *lineGrid() const { return m_lineGrid; }
+    DatasetModel *listModel() const { return m_listModel; }
+    DatasetModel *lineModel() const { return m_lineModel; }
     Dataset *headerDataset() const { return m_header; }
     Dataset *lineDataset() const { return m_lines; }
     QWidget *editor(const QString &field) const;
@@ -54,7 +56,7 @@ public:
     // The title, header line and footer of the current tab's print, filled
     // with the current document's values; and the print itself, as
     // "打印预览" (preview = true) or "打印" makes it.
-    GridPrinter::Texts printTexts(bool preview) const;
+    GridPrintJob::Texts printTexts(bool preview) const;
     void printTo(QPrinter *printer, bool preview);
 
 protected:
@@ -122,8 +124,11 @@ private:
     qint64 currentId() const;
     QString fillPlaceholders(const QString &text) const;
     void showResult(const db::Result &result);
-    void syncViewToDataset(DocumentGrid *grid);
-    void connectGrid(DocumentGrid *grid);
+    DataGrid *currentGrid() const;
+    void setUpGrid(DataGrid *grid, DatasetModel *model, const QList<DocumentDescription::Column> &columns);
+    DatasetModel *modelOf(const DataGrid *grid) const;
+    void syncViewToDataset(DataGrid *grid);
+    void connectGrid(DataGrid *grid);
 
     const DocumentDescription &m_d;
     QPointer<DataModule> m_dm;  // may go before a window waiting for deletion
@@ -135,10 +140,10 @@ private:
     QList<QPointer<Dataset>> m_opened;
 
     QTabWidget *m_tabs = nullptr;
-    DocumentGrid *m_listGrid = nullptr;
-    DocumentGrid *m_lineGrid = nullptr;
-    GridModel *m_listModel = nullptr;
-    GridModel *m_lineModel = nullptr;
+    DataGrid *m_listGrid = nullptr;
+    DataGrid *m_lineGrid = nullptr;
+    DatasetModel *m_listModel = nullptr;
+    DatasetModel *m_lineModel = nullptr;
     QList<QLabel *> m_listStatus;
     QLabel *m_lineStatus = nullptr;
     CriteriaStrip *m_criteria = nullptr;

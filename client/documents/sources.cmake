@@ -2,7 +2,6 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.h
   ${CMAKE_CURRENT_LIST_DIR}/DatePicker.cpp ${CMAKE_CURRENT_LIST_DIR}/DatePicker.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentDescription.h
-  ${CMAKE_CURRENT_LIST_DIR}/DocumentGrid.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentGrid.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentKind.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentLifecycle.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentLifecycle.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentMessages.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentMessages.h
@@ -11,13 +10,8 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DocumentStore.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentStore.h
   ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.h
-  ${CMAKE_CURRENT_LIST_DIR}/GridFooter.cpp ${CMAKE_CURRENT_LIST_DIR}/GridFooter.h
-  ${CMAKE_CURRENT_LIST_DIR}/GridModel.cpp ${CMAKE_CURRENT_LIST_DIR}/GridModel.h
-  ${CMAKE_CURRENT_LIST_DIR}/GridPrinter.cpp ${CMAKE_CURRENT_LIST_DIR}/GridPrinter.h
-  ${CMAKE_CURRENT_LIST_DIR}/GridView.cpp ${CMAKE_CURRENT_LIST_DIR}/GridView.h
   ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.cpp ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.h
   ${CMAKE_CURRENT_LIST_DIR}/LineComputation.cpp ${CMAKE_CURRENT_LIST_DIR}/LineComputation.h
-  ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.cpp ${CMAKE_CURRENT_LIST_DIR}/LineDelegate.h
   ${CMAKE_CURRENT_LIST_DIR}/LookupField.cpp ${CMAKE_CURRENT_LIST_DIR}/LookupField.h
   ${CMAKE_CURRENT_LIST_DIR}/PickList.cpp ${CMAKE_CURRENT_LIST_DIR}/PickList.h
   ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.h

@@ -1,14 +1,29 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 
 namespace {
 
+// Counts what the grid reads of the summed column.
+class CountingModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    mutable int reads = 0;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (index.column() == 2 && role == Qt::EditRole)
+            ++reads;
+        return QStandardItemModel::data(index, role);
+    }
+};
+
 struct Lines {
-    QStandardItemModel model{0, 4};
+    CountingModel model{0, 4};
     DataGrid grid;
     Lines()
     {
@@ -42,10 +57,16 @@ private slots:
         QCOMPARE(header->sectionSize(2), 249);
         QVERIFY(header->sectionSize(0) > header->sectionSize(1));
         QVERIFY(l.grid.preferredWidth() > 249 + header->sectionSize(0) + header->sectionSize(1));
+        // Fit shares the visible width in proportion to the set widths.
+        const int set0 = header->sectionSize(0);
         l.grid.setFitToWidth(true);
-        QCOMPARE(header->sectionResizeMode(2), QHeaderView::Stretch);
+        const int viewport = l.grid.viewport()->width();
+        QCOMPARE(header->sectionSize(2) + header->sectionSize(0) + header->sectionSize(1), viewport);
+        QVERIFY(qAbs(header->sectionSize(2) - 249 * viewport / l.grid.preferredWidth()) < 40);
+        QVERIFY(header->sectionSize(2) > header->sectionSize(0));
         l.grid.setFitToWidth(false);
         QCOMPARE(header->sectionSize(2), 249);
+        QCOMPARE(header->sectionSize(0), set0);
     }
 
     void footerSums()
@@ -58,6 +79,80 @@ private slots:
         QCOMPARE(l.grid.footerText(1), QString());
         l.model.setData(l.model.index(0, 2), QStringLiteral("1060"));
         QCOMPARE(l.grid.footerText(2), QStringLiteral("1,100.00"));
+    }
+
+    // The sum is worked out once per change of the data, not on each paint.
+    void footerSumFollowsEditsNotPaints()
+    {
+        Lines l;
+        l.grid.setFooterSum(2);
+        QCOMPARE(l.grid.footerText(2), QStringLiteral("100.00"));
+        const int reads = l.model.reads;
+        for (int i = 0; i < 3; ++i) {
+            l.grid.repaint();
+            QCOMPARE(l.grid.footerText(2), QStringLiteral("100.00"));
+        }
+        QCOMPARE(l.model.reads, reads);
+        l.grid.setEditable(true);
+        l.grid.setCurrentSourceRow(1);
+        const QModelIndex cell = l.grid.model()->index(1, 2);
+        l.grid.edit(cell);
+        auto *editor = l.grid.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("0.5"));
+        l.grid.commitEditor();
+        QCOMPARE(l.model.item(1, 2)->text(), QStringLiteral("0.5"));
+        QCOMPARE(l.grid.footerText(2), QStringLiteral("70.00"));
+        l.model.removeRow(0);
+        QCOMPARE(l.grid.footerText(2), QStringLiteral("10.00"));
+        // The model's own footer text comes first.
+        l.model.setHeaderData(2, Qt::Horizontal, QStringLiteral("9,999.00"), DataGrid::FooterRole);
+        QCOMPARE(l.grid.footerText(2), QStringLiteral("9,999.00"));
+    }
+
+    void editorTakesTheModelsLength()
+    {
+        Lines l;
+        l.model.setData(l.model.index(0, 1), 4, DataGrid::MaxLengthRole);
+        l.grid.setEditable(true);
+        l.grid.setCurrentSourceRow(0);
+        l.grid.edit(l.grid.model()->index(0, 1));
+        auto *editor = l.grid.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->maxLength(), 4);
+        QTest::keyClicks(editor, QStringLiteral("COTTON"));
+        QCOMPARE(editor->text(), QStringLiteral("COTT"));
+    }
+
+    // The frozen columns stay put while the others scroll, and answer the
+    // mouse as the others do.
+    void frozenColumns()
+    {
+        Lines l;
+        l.grid.resize(300, 200);
+        l.grid.setColumns({{2, "百分比", 249, DataGrid::Unit::Pixels}, {0, "编 号", 30}, {1, "材料", 30}});
+        l.grid.setFrozenColumns(1);
+        auto *frozen = l.grid.findChild<QTableView *>();
+        QVERIFY(frozen && frozen->isVisible());
+        QCOMPARE(frozen->columnWidth(2), 249);
+        QVERIFY(frozen->isColumnHidden(0) && frozen->isColumnHidden(1));
+        l.grid.scrollTo(l.grid.model()->index(0, 1));
+        QVERIFY(l.grid.horizontalScrollBar()->value() > 0);
+        QCOMPARE(frozen->horizontalScrollBar()->value(), 0);
+        // The cell scrolled to is not hidden under the frozen column.
+        QVERIFY(l.grid.visualRect(l.grid.model()->index(0, 1)).left() >= frozen->width() - 1);
+
+        QSignalSpy activated(&l.grid, &DataGrid::rowActivated);
+        const QRect cell = frozen->visualRect(frozen->model()->index(2, 2));
+        // A double-click comes after the press of its first click.
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(activated.last().at(0).toInt(), 2);
+        QCOMPARE(l.grid.currentSourceRow(), 2);
+
+        l.grid.setFrozenColumns(0);
+        QVERIFY(!frozen->isVisible());
     }
 
     void editsOnlyWhereAllowed()

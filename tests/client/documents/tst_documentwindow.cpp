@@ -3,12 +3,9 @@
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/Dataset.h"
 #include "client/documents/DatePicker.h"
-#include "client/documents/DocumentGrid.h"
+#include "client/datamodule/DatasetModel.h"
 #include "client/documents/DocumentLifecycle.h"
 #include "client/documents/DocumentWindow.h"
-#include "client/documents/GridFooter.h"
-#include "client/documents/GridModel.h"
-#include "client/documents/GridView.h"
 #include "client/documents/LookupField.h"
 #include "client/documents/PurchaseDocuments.h"
 #include "client/session/ClientStyle.h"
@@ -105,8 +102,8 @@ public:
         }
     }
     DocumentWindow *operator->() const { return w; }
-    GridView *lines() const { return w->lineGrid()->view(); }
-    GridModel *lineModel() const { return w->lineGrid()->model(); }
+    DataGrid *lines() const { return w->lineGrid(); }
+    DatasetModel *lineModel() const { return w->lineModel(); }
     int lineColumn(const QString &field) const { return lineModel()->columnOf(field); }
     // The cell editor now open.
     QLineEdit *openEditor(const QString &name = {}) const
@@ -125,15 +122,15 @@ public:
         QTest::keyClick(editor, then);
     }
     QString cell(int row, const QString &field) const { return lineModel()->index(row, lineColumn(field)).data().toString(); }
-    QString lineFooter(const QString &field) const { return w->lineGrid()->footer()->text(lineColumn(field)); }
+    QString lineFooter(const QString &field) const { return w->lineGrid()->footerText(lineColumn(field)); }
     QString listFooter(const QString &field) const
     {
-        return w->listGrid()->footer()->text(w->listGrid()->model()->columnOf(field));
+        return w->listGrid()->footerText(w->listModel()->columnOf(field));
     }
     QStringList listed() const
     {
         QStringList out;
-        const GridModel *m = w->listGrid()->model();
+        const DatasetModel *m = w->listModel();
         for (int r = 0; r < m->rowCount(); ++r)
             out << m->index(r, m->columnOf(QStringLiteral("no"))).data().toString();
         return out;
@@ -203,7 +200,7 @@ private slots:
         QCOMPARE(w.listFooter("amountsum"), QStringLiteral("145.00"));
         QCOMPARE(w->statusPanel(0, 0)->text(), QStringLiteral("当前记录:2"));
         QCOMPARE(w->statusPanel(0, 1)->text(), QStringLiteral("制单:") + DocumentFixture::Employee);
-        const GridModel *list = w->listGrid()->model();
+        const DatasetModel *list = w->listModel();
         QCOMPARE(list->headerData(list->columnOf("supplier"), Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("厂商名称"));
         QVERIFY(w->listGrid()->isColumnHidden(list->columnOf("purchaseorderid")));
         QVERIFY(!w->listGrid()->isColumnHidden(list->columnOf("warehouse")));
@@ -363,7 +360,7 @@ private slots:
         QCOMPARE(w->lineDataset()->state(), Dataset::State::Insert);
         QCOMPARE(c.data.count("purchasedetail", "purchaseid", draft), 1);
         QCOMPARE(c.data.value("purchasedetail", "memo", "purchaseid", draft).toString(), QStringLiteral("x"));
-        QCOMPARE(w.lines()->currentIndex(), w.lineModel()->index(1, 0));
+        QCOMPARE(w.lines()->currentIndex(), w.lines()->model()->index(1, 0));
         QCOMPARE(w->statusPanel(1, 0)->text(), QStringLiteral("当前记录:2"));
         // The same goods and colour again is refused when the cursor leaves it.
         answerPick(QStringLiteral("A001"));
@@ -744,10 +741,11 @@ private slots:
         Connected c(QStringLiteral("sqlite"));
         c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
         Window w(c, PurchaseDocuments::receipt());
-        DocumentGrid *list = w->listGrid();
+        DataGrid *list = w->listGrid();
+        const DatasetModel *model = w->listModel();
         QCOMPARE(list->frozenColumns(), 1);
         // Frozen up to the table position of the current column's field: supplier is 4th in purchase.
-        list->view()->setCurrentIndex(list->model()->index(0, list->model()->columnOf("supplier")));
+        list->setCurrentCell(0, model->columnOf("supplier"));
         w.command(24);
         QCOMPARE(list->frozenColumns(), 4);
         w.command(25);
@@ -755,18 +753,47 @@ private slots:
         w.command(26);
         QVERIFY(list->fitsToWidth());
         int total = 0;
-        for (int col = 0; col < list->model()->columnCount(); ++col)
+        for (int col = 0; col < model->columnCount(); ++col)
             if (!list->isColumnHidden(col))
-                total += list->view()->columnWidth(col);
-        QCOMPARE(total, list->view()->viewport()->width());
+                total += list->columnWidth(col);
+        QCOMPARE(total, list->viewport()->width());
         w.command(27);
         QVERIFY(!list->fitsToWidth());
-        QCOMPARE(list->view()->columnWidth(list->model()->columnOf("demo")), 175);
+        QCOMPARE(list->columnWidth(model->columnOf("demo")), 175);
         // Navigator binding follows the tab.
         QCOMPARE(w->navigatorList(), w->headerDataset());
         w->tabs()->setCurrentIndex(1);
         w.command(28);
         QCOMPARE(w->navigatorList(), w->lineDataset());
+    }
+
+    // A double-click opens the document under the mouse, in the frozen
+    // "单据号" column as in the others.
+    void doubleClickOpensTheDocument_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("frozen 单据号") << "no";
+        QTest::newRow("supplier") << "supplier";
+    }
+    void doubleClickOpensTheDocument()
+    {
+        QFETCH(QString, field);
+        Connected c(QStringLiteral("sqlite"));
+        c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
+        c.data.saveDocument(receiptKind(), {DocumentFixture::line("B002", "01", {2})});
+        Window w(c, PurchaseDocuments::receipt());
+        DataGrid *list = w->listGrid();
+        QCOMPARE(list->frozenColumns(), 1);
+        const QRect cell = list->visualRect(list->model()->index(1, w->listModel()->columnOf(field)));
+        // Where the clerk sees the cell: the frozen column lies over the grid.
+        const QPoint at = list->viewport()->mapTo(list, cell.center());
+        QWidget *target = list->childAt(at);
+        QVERIFY(target);
+        QCOMPARE(target != list->viewport(), field == u"no");
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(list, at));
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(list, at));
+        QCOMPARE(w->tabs()->currentIndex(), 1);
+        QCOMPARE(w->headerDataset()->value(QStringLiteral("no")).toString(), QStringLiteral("00000002"));
     }
 
     // The preview's pages, written to PDF; with DURORA_SCREENSHOTS set, the
@@ -783,7 +810,7 @@ private slots:
         w->resize(1280, 720);
         QTemporaryDir dir;
         const QString shots = qEnvironmentVariable("DURORA_SCREENSHOTS", dir.path());
-        w->listGrid()->view()->setFocus();
+        w->listGrid()->setFocus();
         QVERIFY(w->grab().save(shots + "/receipt-list.png"));
         QVERIFY(w->printTexts(true).headerLine.isEmpty());  // the list prints title and footer only
         w->tabs()->setCurrentIndex(1);
@@ -791,7 +818,7 @@ private slots:
 
         const QString day = QLocale().toString(QDate(2004, 2, 1), QLocale::ShortFormat);
         const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-        const GridPrinter::Texts texts = w->printTexts(true);
+        const GridPrintJob::Texts texts = w->printTexts(true);
         QCOMPARE(texts.title, QStringLiteral("采购收货单"));
         QCOMPARE(texts.headerLine, QStringLiteral("采购单号：00000001    采购类别：采购    采购日期：%1    厂商名称：%2    部门：采购部    经手人：张三")
                                        .arg(day, DocumentFixture::Supplier));
