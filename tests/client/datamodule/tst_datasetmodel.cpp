@@ -1,0 +1,136 @@
+// The grid model over a Dataset: footer sums that follow what is typed, input
+// rules, and the editor length taken from the schema.
+#include "client/datamodule/DataModule.h"
+#include "client/datamodule/Dataset.h"
+#include "client/datamodule/DatasetModel.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/GridRoles.h"
+#include "platform/ui/ScriptedPrompt.h"
+#include "schema/Schema.h"
+#include "tests/support/TestFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using testing::Fixture;
+
+namespace {
+
+struct Materials {
+    Fixture fixture;
+    ScriptedPrompt prompt;
+    DataModule dm;
+    Dataset ds{QStringLiteral("materials"), *schema::accountSet().table(QStringLiteral("货品材料"))};
+    explicit Materials(const QString &backend) : fixture(backend)
+    {
+        fixture.server().restore(QStringLiteral("acct"), Fixture::templateFile());
+        Settings().registerDataSource(DataModule::DataSourceName, {QStringLiteral("acct"), {}, QStringLiteral("sa"), {}, {}});
+        const db::Result r = dm.connectAccountSet();
+        if (!r)
+            qFatal("connect: %s", qPrintable(r.message()));
+        ds.setConnection(dm.database());
+        ds.setOrder(QStringLiteral("no"));
+        if (!ds.open())
+            qFatal("open: %s", qPrintable(ds.lastError().message()));
+        for (const auto &[no, share] : {std::pair{"M1", "60"}, std::pair{"M2", "30.5"}}) {
+            if (!ds.append() || !ds.setValue(QStringLiteral("goodsid"), QStringLiteral("A1"))
+                || !ds.setValue(QStringLiteral("no"), QString::fromLatin1(no))
+                || !ds.setValue(QStringLiteral("percentage"), QString::fromLatin1(share)) || !ds.post())
+                qFatal("append: %s", qPrintable(ds.lastError().message()));
+        }
+    }
+};
+
+GridColumn column(const QString &field, const QString &title)
+{
+    GridColumn c;
+    c.field = field;
+    c.title = title;
+    return c;
+}
+
+QList<GridColumn> columns()
+{
+    GridColumn no = column(QStringLiteral("no"), QStringLiteral("编 号"));
+    no.footerText = QStringLiteral("合计");
+    no.input = GridColumn::Input::WhileAdding;
+    GridColumn material = column(QStringLiteral("material"), QStringLiteral("材料"));
+    material.input = GridColumn::Input::WhileEditing;
+    GridColumn share = column(QStringLiteral("percentage"), QStringLiteral("百分比"));
+    share.total = true;
+    return {no, material, share};
+}
+
+QString footer(const DatasetModel &m, int column) { return m.headerData(column, Qt::Horizontal, GridRole::Footer).toString(); }
+
+}  // namespace
+
+class TestDatasetModel : public QObject {
+    Q_OBJECT
+private slots:
+    void footerSumsFollowTheTyping_data() { testing::addBackendRows(); }
+    void footerSumsFollowTheTyping()
+    {
+        QFETCH(QString, backend);
+        Materials f(backend);
+        DatasetModel m(&f.ds, columns());
+        m.setEditable(true, true);
+        QCOMPARE(footer(m, 0), QStringLiteral("合计"));
+        QVERIFY(!m.headerData(1, Qt::Horizontal, GridRole::Footer).isValid());
+        QCOMPARE(footer(m, 2), QStringLiteral("90.50"));
+
+        QSignalSpy footerChanged(&m, &DatasetModel::footerChanged);
+        // Typing into a stored row counts what is typed, not what was stored.
+        QVERIFY(m.setData(m.index(1, 2), QStringLiteral("40"), Qt::EditRole));
+        QCOMPARE(f.ds.state(), Dataset::State::Edit);
+        QCOMPARE(footer(m, 2), QStringLiteral("100.00"));
+        QVERIFY(!footerChanged.isEmpty());
+        f.ds.cancel();
+        QCOMPARE(footer(m, 2), QStringLiteral("90.50"));
+
+        // A row being added counts as soon as its value is set, by the grid or by code.
+        QVERIFY(f.ds.append());
+        QCOMPARE(m.rowCount(), 3);
+        QVERIFY(m.setData(m.index(2, 2), QStringLiteral("9.5"), Qt::EditRole));
+        QCOMPARE(footer(m, 2), QStringLiteral("100.00"));
+        QVERIFY(f.ds.setValue(QStringLiteral("percentage"), QStringLiteral("19.5")));
+        QCOMPARE(footer(m, 2), QStringLiteral("110.00"));
+        QVERIFY(f.ds.setValue(QStringLiteral("goodsid"), QStringLiteral("A1")));
+        QVERIFY(f.ds.setValue(QStringLiteral("no"), QStringLiteral("M3")));
+        QVERIFY(f.ds.post());
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(footer(m, 2), QStringLiteral("110.00"));
+        QVERIFY(f.ds.remove());
+        QCOMPARE(footer(m, 2), QStringLiteral("90.50"));
+    }
+
+    void inputRulesAndLength_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("number while adding") << true << 0 << true;
+        QTest::newRow("number while editing") << false << 0 << false;
+        QTest::newRow("material while adding") << true << 1 << false;
+        QTest::newRow("material while editing") << false << 1 << true;
+        QTest::newRow("share always") << false << 2 << true;
+    }
+    void inputRulesAndLength()
+    {
+        QFETCH(bool, adding);
+        QFETCH(int, column);
+        QFETCH(bool, open);
+        Materials f(QStringLiteral("sqlite"));
+        DatasetModel m(&f.ds, columns());
+        QVERIFY(!(m.flags(m.index(0, column)) & Qt::ItemIsEditable));
+        m.setEditable(true, adding);
+        QCOMPARE(bool(m.flags(m.index(0, column)) & Qt::ItemIsEditable), open);
+        // The editor takes no more than the column holds.
+        QCOMPARE(m.index(0, 0).data(GridRole::MaxLength).toInt(), 20);
+        QCOMPARE(m.index(0, 1).data(GridRole::MaxLength).toInt(), 30);
+        QVERIFY(!m.index(0, 2).data(GridRole::MaxLength).isValid());
+    }
+};
+
+QTEST_MAIN(TestDatasetModel)
+#include "tst_datasetmodel.moc"
