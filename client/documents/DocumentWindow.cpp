@@ -9,8 +9,9 @@
 #include "client/documents/DocumentNumbering.h"
 #include "client/documents/DocumentRefusal.h"
 #include "client/documents/DocumentStore.h"
+#include "client/documents/GridCursorLink.h"
+#include "client/documents/LinesPanel.h"
 #include "client/documents/PickList.h"
-#include "client/documents/SizeHeadings.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -47,17 +48,6 @@ bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.to
 
 QString text(const QVariant &v) { return Dataset::valueText(v); }
 
-// The current line, ready for values: the row being entered, the current
-// stored row in edit state, or a new row when there is none.
-bool linesStartEditing(Dataset *lines)
-{
-    if (lines->isEditing())
-        return true;
-    if (lines->currentRow() < 0)
-        return lines->append();
-    return lines->edit();
-}
-
 }  // namespace
 
 DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *parent)
@@ -66,8 +56,6 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     m_dm = DataModule::instance();
     m_header = m_dm->dataset(m_d.headerDataset);
     m_lines = m_dm->dataset(m_d.lineDataset);
-    m_goodsPick = m_dm->dataset(QStringLiteral("wwTable15"));
-    m_colours = m_dm->dataset(QStringLiteral("wwTable7"));
     m_warehouses = m_dm->dataset(QStringLiteral("wwTable112"));
     m_dm->setCriteriaSource(m_d.windowName, this);
 
@@ -85,7 +73,7 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     buildListTab(listTab);
     buildDocumentTab(documentTab);
     createCommands();
-    allGroupHeadings();
+    m_panel->showTitles();
     showHeader();
     setEditing(Mode::Browsing);
 
@@ -103,7 +91,7 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
         if (index == 0)
             refreshCurrent();
         else
-            allGroupHeadings();
+            m_panel->showTitles();
         if (m_mode == Mode::Browsing)
             attachCurrentNavigator();
     });
@@ -118,7 +106,7 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
         // The return window warns when the cursor leaves a line still being entered.
         if (!m_d.noticeOnLeavingLines || !old || !now || !m_lines->isEditing())
             return;
-        if (m_lineGrid->isAncestorOf(old) && isAncestorOf(now) && !m_lineGrid->isAncestorOf(now))
+        if (m_panel->isAncestorOf(old) && isAncestorOf(now) && !m_panel->isAncestorOf(now))
             Prompt::info(m_d.kind.messages.incomplete, Prompt::defaultCaption(), this);
     });
 
@@ -139,7 +127,12 @@ DocumentWindow::~DocumentWindow()
 
 void DocumentWindow::openDatasets()
 {
-    QList<Dataset *> wanted{m_goodsPick, m_colours, m_warehouses, m_header, m_lines};
+    QList<Dataset *> wanted;
+    for (const QString &name : LinesPanels::datasetsOf(m_d))
+        wanted << m_dm->dataset(name);
+    if (!m_d.auditWarehouseField.isEmpty())
+        wanted << m_warehouses;
+    wanted << m_header << m_lines;
     for (const DocumentDescription::Editor &e : m_d.editors)
         if (!e.dataset.isEmpty())
             wanted << m_dm->dataset(e.dataset);
@@ -154,7 +147,6 @@ void DocumentWindow::openDatasets()
         else
             Prompt::error(ds->lastError().message(), this);
     }
-    showResult(SizeHeadings::widestGroup(m_dm->database(), &m_maxSizes));
 }
 
 void DocumentWindow::closeDatasets()
@@ -181,9 +173,16 @@ void DocumentWindow::buildListTab(QWidget *tab)
         const bool posted = m_header->valueAt(row, m_header->fieldIndex(QStringLiteral("tallyflag"))).toBool();
         return audited && posted ? kPosted : audited ? kAudited : QColor();
     });
-    setUpGrid(m_listGrid, m_listModel, m_d.listColumns);
+    m_listGrid->verticalHeader()->hide();
+    m_listGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_listGrid->setSourceModel(m_listModel);
+    QList<DataGrid::Column> shown;
+    for (int c = 0; c < m_d.listColumns.size(); ++c)
+        shown << DataGrid::Column{c, {}, m_d.listColumns[c].width, DataGrid::Unit::Pixels, m_d.listColumns[c].hidden};
+    m_listGrid->setColumns(shown);
+    m_listGrid->setFrozenColumns(1);
     m_listGrid->setTitleLines(2);
-    connectGrid(m_listGrid);
+    new GridCursorLink(m_listGrid, m_listModel, this);
     // Double-click (in the frozen columns too) or Enter opens the document.
     connect(m_listGrid, &DataGrid::rowActivated, this, [this] { m_tabs->setCurrentIndex(1); });
     connect(m_listGrid, &QAbstractItemView::clicked, this, [this] { refreshStatus(false); });
@@ -227,47 +226,7 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
     connect(m_form, &HeaderForm::edited, this, &DocumentWindow::editorEdited);
     connect(m_form, &HeaderForm::pickRequested, this, &DocumentWindow::pickFor);
 
-    m_lineGrid = new DataGrid(tab);
-    m_lineGrid->setObjectName(QStringLiteral("LineGrid"));
-    m_lineModel = new DatasetModel(m_lines, m_d.lineColumns, this);
-    m_lineModel->setEditable(false);
-    setUpGrid(m_lineGrid, m_lineModel, m_d.lineColumns);
-    m_lineGrid->setCellNavigation(true);
-    connectGrid(m_lineGrid);
-    m_lineGrid->installEventFilter(this);
-    connect(m_lineModel, &DatasetModel::cellEdited, this, &DocumentWindow::lineCellEdited);
-    connect(m_lineGrid, &DataGrid::pickRequested, this, [this](int row, int column, const QString &typed) {
-        m_lineGrid->setCurrentCell(row, column);
-        if (m_lineModel->column(column).field == u"goodsid")
-            pickGoods(typed);
-        else
-            pickColour(typed);
-    });
-    connect(m_lineGrid, &DataGrid::enterPressed, this, &DocumentWindow::enterInLines);
-    connect(m_lineGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_syncingView)
-            lineRowActivated();
-    });
-    connect(m_lines, &Dataset::currentChanged, this, [this] {
-        if (m_mode != Mode::Browsing)
-            m_lineModel->setSizeLimit(goodsSizeCount());
-        goodsHeadings();
-    });
-
-    m_lineMenu = new QMenu(this);
-    auto *addLine = m_lineMenu->addAction(m_d.lineMenuAdd, this, &DocumentWindow::appendLine);
-    addLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    addLine->setObjectName(QStringLiteral("AddLine"));
-    auto *removeLineAction = m_lineMenu->addAction(m_d.lineMenuDelete, this, &DocumentWindow::removeLine);
-    removeLineAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    removeLineAction->setObjectName(QStringLiteral("RemoveLine"));
-    for (QAction *a : m_lineMenu->actions()) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        m_lineGrid->addAction(a);
-    }
-    connect(m_lineGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        m_lineMenu->exec(m_lineGrid->viewport()->mapToGlobal(at));
-    });
+    m_panel = LinesPanels::create(m_d, m_dm, tab);
 
     auto *status = new QStatusBar(tab);
     status->setSizeGripEnabled(false);
@@ -280,7 +239,7 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
     layout->setContentsMargins(2, 2, 2, 0);
     layout->addWidget(title);
     layout->addWidget(m_form);
-    layout->addWidget(m_lineGrid, 1);
+    layout->addWidget(m_panel, 1);
     layout->addWidget(status);
 }
 
@@ -298,18 +257,18 @@ void DocumentWindow::run(Command c)
 {
     switch (c) {
     case Command::None: break;
+    case Command::ComputeLine:
+    case Command::GoodsHeadings:
+    case Command::AllHeadings:
+    case Command::SizesReadOnly: m_panel->run(c); break;
     case Command::Add: add(); break;
     case Command::Edit: edit(); break;
     case Command::Delete: remove(); break;
     case Command::Save: save(); break;
     case Command::Cancel: cancel(); break;
-    case Command::ComputeLine: computeCurrentLine(); break;
     case Command::Status: refreshStatus(false); break;
     case Command::StatusEditing: refreshStatus(true); break;
-    case Command::GoodsHeadings: goodsHeadings(); break;
-    case Command::AllHeadings: allGroupHeadings(); break;
     case Command::ListTotals: m_listGrid->update(); break;
-    case Command::SizesReadOnly: m_lineModel->setSizeLimit(0); break;
     case Command::Audit: runFlagCommand(FlagCommand::Service::Audit); break;
     case Command::Unaudit: runFlagCommand(FlagCommand::Service::Unaudit); break;
     case Command::Post: runFlagCommand(FlagCommand::Service::Post); break;
@@ -335,57 +294,18 @@ void DocumentWindow::run(Command c)
 
 // ---------------------------------------------------------------- grids
 
-DataGrid *DocumentWindow::currentGrid() const { return m_tabs->currentIndex() == 0 ? m_listGrid : m_lineGrid; }
+DataGrid *DocumentWindow::currentGrid() const { return m_tabs->currentIndex() == 0 ? m_listGrid : m_panel->grid(); }
 
-DatasetModel *DocumentWindow::modelOf(const DataGrid *grid) const { return grid == m_listGrid ? m_listModel : m_lineModel; }
+DataGrid *DocumentWindow::lineGrid() const { return m_panel->grid(); }
 
-void DocumentWindow::setUpGrid(DataGrid *grid, DatasetModel *model, const QList<DocumentDescription::Column> &columns)
-{
-    grid->verticalHeader()->hide();
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setSourceModel(model);
-    QList<DataGrid::Column> shown;
-    for (int c = 0; c < columns.size(); ++c)
-        shown << DataGrid::Column{c, {}, columns[c].width, DataGrid::Unit::Pixels, columns[c].hidden};
-    grid->setColumns(shown);
-    grid->setFrozenColumns(1);
-}
-
-void DocumentWindow::connectGrid(DataGrid *grid)
-{
-    DatasetModel *model = modelOf(grid);
-    Dataset *ds = model->dataset();
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, model, grid, ds](const QModelIndex &current) {
-                if (m_syncingView || !current.isValid())
-                    return;
-                if (current.row() == model->currentDisplayRow())
-                    return;
-                // Leaving a row stores it; a refused row keeps the cursor.
-                if (!ds->setCurrentRow(current.row()))
-                    QTimer::singleShot(0, this, [this, grid] { syncViewToDataset(grid); });
-            });
-    connect(ds, &Dataset::currentChanged, this, [this, grid] { syncViewToDataset(grid); });
-    connect(ds, &Dataset::rowsReset, this, [this, grid] { syncViewToDataset(grid); });
-}
-
-void DocumentWindow::syncViewToDataset(DataGrid *grid)
-{
-    const DatasetModel *model = modelOf(grid);
-    const int row = model->currentDisplayRow();
-    if (row < 0 || row >= model->rowCount() || grid->currentIndex().row() == row)
-        return;
-    m_syncingView = true;
-    const int column = qMax(0, grid->currentIndex().column());
-    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, column), QItemSelectionModel::ClearAndSelect);
-    m_syncingView = false;
-}
+DatasetModel *DocumentWindow::lineModel() const { return m_panel->model(); }
 
 void DocumentWindow::freeze()
 {
     DataGrid *grid = currentGrid();
     const int column = grid->currentColumn();
-    grid->setFrozenColumns(column >= 0 ? modelOf(grid)->fieldPosition(column) : 0);
+    const DatasetModel *model = grid == m_listGrid ? m_listModel : m_panel->model();
+    grid->setFrozenColumns(column >= 0 ? model->fieldPosition(column) : 0);
 }
 
 // ---------------------------------------------------------------- status
@@ -405,7 +325,7 @@ void DocumentWindow::updatePanels()
         m_listStatus[2]->setText(QStringLiteral("审核:") + text(m_header->value(QStringLiteral("audit"))));
     }
     if (m_lineStatus)
-        m_lineStatus->setText(QStringLiteral("当前记录:") + QString::number(m_lineModel->rowCount()));
+        m_lineStatus->setText(QStringLiteral("当前记录:") + QString::number(m_panel->model()->rowCount()));
 }
 
 void DocumentWindow::refreshStatus(bool editing)
@@ -477,13 +397,7 @@ void DocumentWindow::setEditing(Mode mode)
     m_mode = mode;
     const bool editable = mode != Mode::Browsing;
     m_form->setEditable(editable);
-    m_lineModel->setEditable(editable, mode == Mode::Adding);
-    m_lineModel->setSizeLimit(editable ? goodsSizeCount() : 0);
-    m_lineGrid->setEditable(editable);
-    m_lineGrid->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
-    for (QAction *a : m_lineMenu->actions())
-        a->setEnabled(editable);
-    m_lineGrid->viewport()->update();
+    m_panel->setEntering(editable, mode == Mode::Adding);
 }
 
 void DocumentWindow::pickFor(const HeaderEditorDescription &e, const QString &typed)
@@ -502,19 +416,6 @@ void DocumentWindow::pickFor(const HeaderEditorDescription &e, const QString &ty
     const QString value = text(ds->valueAt(row, ds->fieldIndex(e.lookupField)));
     m_form->setLookupText(e.field, value);
     editorEdited(e.field, value);
-}
-
-bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched == m_lineGrid) {
-        // Esc drops what was typed into the line.
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && m_lines->isEditing() && !m_lineGrid->isEditingCell()) {
-            m_lines->cancel();
-            return true;
-        }
-    }
-    return BusinessWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- values
@@ -567,7 +468,7 @@ void DocumentWindow::add()
     if (m_mode != Mode::Browsing)
         return;
     m_tabs->setCurrentIndex(1);
-    allGroupHeadings();
+    m_panel->showTitles();
     qint64 draft = 0;
     const QSqlDatabase db = m_dm->database();
     if (const db::Result r = DocumentStore::startDraft(db, m_d.kind, &draft); !r) {
@@ -582,7 +483,6 @@ void DocumentWindow::add()
         return;
     }
     m_draftId = draft;
-    m_linesChanged = false;
     m_header->append();
     m_header->setValue(m_d.kind.idField, draft);
     m_header->setValue(m_d.kind.noField, number->no);
@@ -609,14 +509,11 @@ void DocumentWindow::edit()
         return;
     }
     m_tabs->setCurrentIndex(1);
-    allGroupHeadings();
+    m_panel->showTitles();
     attachNavigator(nullptr);
-    m_linesChanged = false;
     m_header->edit();
     setEditing(Mode::Editing);
-    m_lineModel->setSizeLimit(0);
-    if (!m_lines->isEmpty())
-        m_lines->edit();
+    m_panel->beginEditing();
     refreshStatus(true);
 }
 
@@ -630,16 +527,8 @@ void DocumentWindow::save()
             return;
         }
     }
-    if (m_lines->state() == Dataset::State::Browse && m_lines->currentRow() >= 0)
-        m_lines->edit();
-    if (m_lines->isEditing()) {
-        if (!isEmptyValue(m_lines->value(QStringLiteral("colorno"))) && !isEmptyValue(m_lines->value(QStringLiteral("name")))) {
-            if (!m_lines->post())
-                return;  // the data module has said why
-        } else {
-            m_lines->cancel();
-        }
-    }
+    if (!m_panel->finishLine())
+        return;  // the data module has said why
     QVariantMap values;
     for (const QString &f : m_d.kind.editableFields)
         values.insert(f, m_header->value(f));
@@ -668,7 +557,7 @@ void DocumentWindow::cancel()
         const qint64 id = currentId();
         m_header->cancel();
         // Lines stored during the edit stay; the header's totals follow them.
-        if (m_linesChanged)
+        if (m_panel->linesChanged())
             showResult(DocumentStore::updateTotals(m_dm->database(), m_d.kind, id));
         m_header->refreshRow({id});
     }
@@ -785,181 +674,6 @@ void DocumentWindow::writeStockNote()
     if (m_header->isEmpty() || m_header->isEditing() || !m_header->value(QStringLiteral("auditflag")).toBool())
         return;
     showResult(DocumentLifecycle::writeStockNotes(m_dm->database(), m_d.kind, currentId()));
-}
-
-// ---------------------------------------------------------------- lines
-
-void DocumentWindow::computeCurrentLine()
-{
-    if (!m_lines->isEditing() || !m_d.kind.computeLine)
-        return;
-    QVariantList line;
-    for (int i = 0; i < m_lines->fieldCount(); ++i)
-        line << m_lines->value(i);
-    const QVariantList before = line;
-    m_d.kind.computeLine(m_lines->table(), line);
-    for (int i = 0; i < line.size(); ++i)
-        if (line[i] != before[i] || line[i].isNull() != before[i].isNull())
-            m_lines->setValue(i, line[i]);
-    m_lineModel->currentRowChanged();
-}
-
-void DocumentWindow::lineCellEdited(int, int column)
-{
-    m_linesChanged = true;
-    if (m_lineModel->column(column).sizeColumn)
-        computeCurrentLine();
-}
-
-void DocumentWindow::lineRowActivated()
-{
-    // A click on a cell opens the sizes of the line's goods and recomputes it.
-    if (m_mode == Mode::Browsing)
-        return;
-    goodsHeadings();
-    m_lineModel->setSizeLimit(goodsSizeCount());
-    computeCurrentLine();
-    m_lineGrid->viewport()->update();
-}
-
-void DocumentWindow::pickGoods(const QString &typed)
-{
-    if (m_mode == Mode::Browsing || !linesStartEditing(m_lines))
-        return;
-    PickList::Request request;
-    request.columns = {{QStringLiteral("goodsid"), QStringLiteral("货品编码")},
-                       {QStringLiteral("name"), QStringLiteral("货品名称")},
-                       {QStringLiteral("modal"), QStringLiteral("货品型号")},
-                       {QStringLiteral("unit"), QStringLiteral("单位")}};
-    request.left = 400;
-    request.locateField = QStringLiteral("goodsid");
-    request.locateValue = m_lines->value(QStringLiteral("goodsid"));
-    request.typed = typed;
-    const int row = PickList::choose(this, m_goodsPick, request);
-    if (!m_lines->isEditing())
-        return;
-    if (row >= 0) {
-        auto goods = [&](const QString &field) { return m_goodsPick->valueAt(row, m_goodsPick->fieldIndex(field)); };
-        for (const char *field : {"goodsid", "name", "modal", "unit", "kind"})
-            m_lines->setValue(QString::fromLatin1(field), goods(QString::fromLatin1(field)));
-        m_lines->setValue(m_d.lineBrandField, goods(QStringLiteral("brand")));
-        if (!m_d.goodsPriceField.isEmpty())
-            m_lines->setValue(QStringLiteral("unitprice"), goods(m_d.goodsPriceField));
-    }
-    goodsHeadings();
-    const int sizes = goodsSizeCount();
-    for (int k = sizes + 1; k <= m_maxSizes; ++k)
-        m_lines->setValue(QStringLiteral("x_%1").arg(k), QVariant());
-    m_lines->setValue(QStringLiteral("colorno"), QVariant());
-    m_lines->setValue(QStringLiteral("sizeindex"), m_maxSizes);
-    m_lineModel->setSizeLimit(sizes);
-    computeCurrentLine();
-    const int colour = m_lineModel->columnOf(QStringLiteral("colorno"));
-    if (row >= 0 && colour >= 0)
-        m_lineGrid->setCurrentCell(m_lineModel->currentDisplayRow(), colour);
-}
-
-void DocumentWindow::pickColour(const QString &typed)
-{
-    if (m_mode == Mode::Browsing || !linesStartEditing(m_lines))
-        return;
-    const QString goods = text(m_lines->value(QStringLiteral("goodsid")));
-    PickList::Request request;
-    request.columns = {{QStringLiteral("colorNo"), QStringLiteral("色号")}, {QStringLiteral("color"), QStringLiteral("颜色")}};
-    const int goodsColumn = m_colours->fieldIndex(QStringLiteral("goodsid"));
-    request.accepts = [this, goods, goodsColumn](int r) { return text(m_colours->valueAt(r, goodsColumn)) == goods; };
-    request.locateField = QStringLiteral("colorNo");
-    request.locateValue = m_lines->value(QStringLiteral("colorno"));
-    request.typed = typed;
-    const int row = PickList::choose(this, m_colours, request);
-    if (row < 0 || !m_lines->isEditing())
-        return;
-    m_lines->setValue(QStringLiteral("colorno"), m_colours->valueAt(row, m_colours->fieldIndex(QStringLiteral("colorNo"))));
-    m_lineModel->currentRowChanged();
-    // On to the first size.
-    const int first = m_lineModel->columnOf(QStringLiteral("x_1"));
-    if (first >= 0 && goodsSizeCount() > 0) {
-        m_lineGrid->setCurrentCell(m_lineModel->currentDisplayRow(), first);
-        m_lineGrid->editCell(m_lineModel->currentDisplayRow(), first);
-    }
-}
-
-void DocumentWindow::appendLine()
-{
-    if (m_mode == Mode::Browsing || !m_lines->append())
-        return;
-    m_lineModel->setSizeLimit(0);
-    m_lineGrid->setFocus();
-    m_lineGrid->setCurrentCell(m_lineModel->currentDisplayRow(), 0);
-}
-
-void DocumentWindow::removeLine()
-{
-    if (m_mode == Mode::Browsing || (m_lines->isEmpty() && m_lines->state() != Dataset::State::Insert))
-        return;
-    if (m_lines->state() != Dataset::State::Insert)
-        m_linesChanged = true;
-    m_lines->remove();
-}
-
-void DocumentWindow::enterInLines()
-{
-    const QModelIndex current = m_lineGrid->currentIndex();
-    if (m_mode == Mode::Browsing || !current.isValid())
-        return;
-    const DocumentDescription::Column &column = m_lineModel->column(current.column());
-    if (column.pick && isEmptyValue(m_lineModel->rawValue(current.row(), current.column()))) {
-        if (column.field == u"goodsid")
-            pickGoods({});
-        else
-            pickColour({});
-        return;
-    }
-    const QModelIndex next = m_lineGrid->nextInputCell(current, true);
-    if (!next.isValid()) {
-        appendLine();
-        return;
-    }
-    m_lineGrid->setCurrentIndex(next);
-    if (!m_lineModel->column(next.column()).pick)
-        m_lineGrid->editCell(next.row(), next.column());
-}
-
-// ---------------------------------------------------------------- size headings
-
-void DocumentWindow::allGroupHeadings()
-{
-    if (m_groupHeadings.isEmpty())
-        showResult(SizeHeadings::stackedTitles(m_dm->database(), &m_groupHeadings, &m_groupCount));
-    for (int k = 1; k <= SizeHeadings::Columns; ++k) {
-        const int c = m_lineModel->columnOf(QStringLiteral("x_%1").arg(k));
-        if (c < 0)
-            continue;
-        m_lineModel->setTitle(c, m_groupHeadings.value(k - 1));
-        m_lineGrid->setColumnShown(c, k <= m_maxSizes);
-    }
-    m_lineGrid->setTitleLines(m_groupCount);
-}
-
-QStringList DocumentWindow::goodsSizes()
-{
-    QStringList sizes;
-    showResult(SizeHeadings::goodsSizes(m_dm->database(), text(m_lines->value(QStringLiteral("goodsid"))), &sizes));
-    return sizes;
-}
-
-int DocumentWindow::goodsSizeCount() { return qMin<int>(goodsSizes().size(), m_maxSizes); }
-
-void DocumentWindow::goodsHeadings()
-{
-    if (m_lines->isEmpty() && m_lines->state() != Dataset::State::Insert)
-        return;
-    const QStringList sizes = goodsSizes();
-    for (int k = 1; k <= m_maxSizes; ++k) {
-        const int c = m_lineModel->columnOf(QStringLiteral("x_%1").arg(k));
-        if (c >= 0)
-            m_lineModel->setTitle(c, k <= sizes.size() ? sizes[k - 1] : QStringLiteral("未定义"));
-    }
 }
 
 // ---------------------------------------------------------------- printing

@@ -20,6 +20,7 @@ class Dataset;
 class CriteriaStrip;
 class DataGrid;
 class DatasetModel;
+class LinesPanel;
 class HeaderForm;
 class QLabel;
 class QMenu;
@@ -46,9 +47,9 @@ public:
     // Parts the tests and the main window reach.
     QTabWidget *tabs() const { return m_tabs; }
     DataGrid *listGrid() const { return m_listGrid; }
-    DataGrid *lineGrid() const { return m_lineGrid; }
+    DataGrid *lineGrid() const;
     DatasetModel *listModel() const { return m_listModel; }
-    DatasetModel *lineModel() const { return m_lineModel; }
+    DatasetModel *lineModel() const;
     Dataset *headerDataset() const { return m_header; }
     Dataset *lineDataset() const { return m_lines; }
     QWidget *editor(const QString &field) const;
@@ -62,7 +63,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using Command = DocumentDescription::Command;
@@ -97,22 +97,6 @@ private:
     void setPostButtons(bool enabled);
     void attachCurrentNavigator();
 
-    // Lines.
-    void computeCurrentLine();
-    void pickGoods(const QString &typed);
-    void pickColour(const QString &typed);
-    void appendLine();
-    void removeLine();
-    void lineCellEdited(int row, int column);
-    void lineRowActivated();
-    void enterInLines();
-
-    // Size headings.
-    void allGroupHeadings();
-    void goodsHeadings();
-    int goodsSizeCount();
-    QStringList goodsSizes();
-
     // Editors and modes.
     void setEditing(Mode mode);
     void showHeader();
@@ -125,40 +109,27 @@ private:
     QString fillPlaceholders(const QString &text) const;
     void showResult(const db::Result &result);
     DataGrid *currentGrid() const;
-    void setUpGrid(DataGrid *grid, DatasetModel *model, const QList<DocumentDescription::Column> &columns);
-    DatasetModel *modelOf(const DataGrid *grid) const;
-    void syncViewToDataset(DataGrid *grid);
-    void connectGrid(DataGrid *grid);
 
     const DocumentDescription &m_d;
     QPointer<DataModule> m_dm;  // may go before a window waiting for deletion
     Dataset *m_header = nullptr;
     Dataset *m_lines = nullptr;
-    Dataset *m_goodsPick = nullptr;
-    Dataset *m_colours = nullptr;
     Dataset *m_warehouses = nullptr;
     QList<QPointer<Dataset>> m_opened;
 
     QTabWidget *m_tabs = nullptr;
     DataGrid *m_listGrid = nullptr;
-    DataGrid *m_lineGrid = nullptr;
     DatasetModel *m_listModel = nullptr;
-    DatasetModel *m_lineModel = nullptr;
+    LinesPanel *m_panel = nullptr;
     QList<QLabel *> m_listStatus;
     QLabel *m_lineStatus = nullptr;
     CriteriaStrip *m_criteria = nullptr;
     HeaderForm *m_form = nullptr;
-    QMenu *m_lineMenu = nullptr;
 
     Mode m_mode = Mode::Browsing;
     qint64 m_draftId = 0;
-    bool m_linesChanged = false;
-    int m_maxSizes = 8;
-    QStringList m_groupHeadings;
-    int m_groupCount = 0;
     int m_previousTab = 0;
     bool m_revertingTab = false;
-    bool m_syncingView = false;
     bool m_shownOnce = false;
     bool m_closed = false;
 };

@@ -10,8 +10,11 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DocumentStore.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentStore.h
   ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/GoodsLinesPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsLinesPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/GridCursorLink.cpp ${CMAKE_CURRENT_LIST_DIR}/GridCursorLink.h
   ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.cpp ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.h
   ${CMAKE_CURRENT_LIST_DIR}/LineComputation.cpp ${CMAKE_CURRENT_LIST_DIR}/LineComputation.h
+  ${CMAKE_CURRENT_LIST_DIR}/LinesPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/LinesPanel.h
   ${CMAKE_CURRENT_LIST_DIR}/LookupField.cpp ${CMAKE_CURRENT_LIST_DIR}/LookupField.h
   ${CMAKE_CURRENT_LIST_DIR}/PickList.cpp ${CMAKE_CURRENT_LIST_DIR}/PickList.h
   ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.h

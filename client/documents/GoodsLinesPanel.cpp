@@ -1,0 +1,334 @@
+#include "client/documents/GoodsLinesPanel.h"
+
+#include "client/datamodule/DataModule.h"
+#include "client/datamodule/Dataset.h"
+#include "client/datamodule/DatasetModel.h"
+#include "client/documents/GridCursorLink.h"
+#include "client/documents/PickList.h"
+#include "client/documents/SizeHeadings.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
+
+QString text(const QVariant &v) { return Dataset::valueText(v); }
+
+}  // namespace
+
+GoodsLinesPanel::GoodsLinesPanel(const DocumentDescription &description, DataModule *dm, QWidget *parent)
+    : LinesPanel(parent), m_d(description), m_dm(dm)
+{
+    m_lines = dm->dataset(m_d.lineDataset);
+    m_goodsPick = dm->dataset(QStringLiteral("wwTable15"));
+    m_colours = dm->dataset(QStringLiteral("wwTable7"));
+    report(SizeHeadings::widestGroup(dm->database(), &m_maxSizes));
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("LineGrid"));
+    m_model = new DatasetModel(m_lines, m_d.lineColumns, this);
+    m_model->setEditable(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setSourceModel(m_model);
+    QList<DataGrid::Column> shown;
+    for (int c = 0; c < m_d.lineColumns.size(); ++c)
+        shown << DataGrid::Column{c, {}, m_d.lineColumns[c].width, DataGrid::Unit::Pixels, m_d.lineColumns[c].hidden};
+    m_grid->setColumns(shown);
+    m_grid->setFrozenColumns(1);
+    m_grid->setCellNavigation(true);
+    m_grid->installEventFilter(this);
+    m_cursor = new GridCursorLink(m_grid, m_model, this);
+
+    connect(m_model, &DatasetModel::cellEdited, this, [this](int, int column) { cellEdited(column); });
+    connect(m_grid, &DataGrid::pickRequested, this, [this](int row, int column, const QString &typed) {
+        m_grid->setCurrentCell(row, column);
+        if (m_model->column(column).field == u"goodsid")
+            pickGoods(typed);
+        else
+            pickColour(typed);
+    });
+    connect(m_grid, &DataGrid::enterPressed, this, &GoodsLinesPanel::enterPressed);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_cursor->isSyncing())
+            rowActivated();
+    });
+    connect(m_lines, &Dataset::currentChanged, this, [this] {
+        if (m_entering)
+            m_model->setSizeLimit(goodsSizeCount());
+        goodsHeadings();
+    });
+
+    m_menu = new QMenu(this);
+    auto *addLine = m_menu->addAction(m_d.lineMenuAdd, this, &GoodsLinesPanel::appendLine);
+    addLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    addLine->setObjectName(QStringLiteral("AddLine"));
+    auto *removeLineAction = m_menu->addAction(m_d.lineMenuDelete, this, &GoodsLinesPanel::removeLine);
+    removeLineAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    removeLineAction->setObjectName(QStringLiteral("RemoveLine"));
+    for (QAction *a : m_menu->actions()) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_grid->addAction(a);
+    }
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_menu->exec(m_grid->viewport()->mapToGlobal(at)); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+}
+
+void GoodsLinesPanel::report(const db::Result &result)
+{
+    if (!result.ok())
+        Prompt::error(result.message(), this);
+}
+
+void GoodsLinesPanel::setEntering(bool entering, bool adding)
+{
+    m_entering = entering;
+    if (entering)
+        m_changed = false;
+    m_model->setEditable(entering, adding);
+    m_model->setSizeLimit(entering ? goodsSizeCount() : 0);
+    m_grid->setEditable(entering);
+    m_grid->setContextMenuPolicy(entering ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    for (QAction *a : m_menu->actions())
+        a->setEnabled(entering);
+    m_grid->viewport()->update();
+}
+
+void GoodsLinesPanel::beginEditing()
+{
+    m_model->setSizeLimit(0);
+    if (!m_lines->isEmpty())
+        m_lines->edit();
+}
+
+bool GoodsLinesPanel::finishLine()
+{
+    if (m_lines->state() == Dataset::State::Browse && m_lines->currentRow() >= 0)
+        m_lines->edit();
+    if (!m_lines->isEditing())
+        return true;
+    if (!isEmptyValue(m_lines->value(QStringLiteral("colorno"))) && !isEmptyValue(m_lines->value(QStringLiteral("name"))))
+        return m_lines->post();
+    m_lines->cancel();
+    return true;
+}
+
+bool GoodsLinesPanel::run(DocumentDescription::Command command)
+{
+    using Command = DocumentDescription::Command;
+    switch (command) {
+    case Command::ComputeLine: computeCurrentLine(); return true;
+    case Command::GoodsHeadings: goodsHeadings(); return true;
+    case Command::AllHeadings: allGroupHeadings(); return true;
+    case Command::SizesReadOnly: m_model->setSizeLimit(0); return true;
+    default: return false;
+    }
+}
+
+bool GoodsLinesPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        // Esc drops what was typed into the line.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && m_lines->isEditing() && !m_grid->isEditingCell()) {
+            m_lines->cancel();
+            return true;
+        }
+    }
+    return LinesPanel::eventFilter(watched, event);
+}
+
+// The current line, ready for values: the row being entered, the current
+// stored row in edit state, or a new row when there is none.
+bool GoodsLinesPanel::startLine()
+{
+    if (!m_entering)
+        return false;
+    if (m_lines->isEditing())
+        return true;
+    if (m_lines->currentRow() < 0)
+        return m_lines->append();
+    return m_lines->edit();
+}
+
+void GoodsLinesPanel::computeCurrentLine()
+{
+    if (!m_lines->isEditing() || !m_d.kind.computeLine)
+        return;
+    QVariantList line;
+    for (int i = 0; i < m_lines->fieldCount(); ++i)
+        line << m_lines->value(i);
+    const QVariantList before = line;
+    m_d.kind.computeLine(m_lines->table(), line);
+    for (int i = 0; i < line.size(); ++i)
+        if (line[i] != before[i] || line[i].isNull() != before[i].isNull())
+            m_lines->setValue(i, line[i]);
+    m_model->currentRowChanged();
+}
+
+void GoodsLinesPanel::cellEdited(int column)
+{
+    m_changed = true;
+    if (m_model->column(column).sizeColumn)
+        computeCurrentLine();
+}
+
+void GoodsLinesPanel::rowActivated()
+{
+    // A click on a cell opens the sizes of the line's goods and recomputes it.
+    if (!m_entering)
+        return;
+    goodsHeadings();
+    m_model->setSizeLimit(goodsSizeCount());
+    computeCurrentLine();
+    m_grid->viewport()->update();
+}
+
+void GoodsLinesPanel::pickGoods(const QString &typed)
+{
+    if (!startLine())
+        return;
+    PickList::Request request;
+    request.columns = {{QStringLiteral("goodsid"), QStringLiteral("货品编码")},
+                       {QStringLiteral("name"), QStringLiteral("货品名称")},
+                       {QStringLiteral("modal"), QStringLiteral("货品型号")},
+                       {QStringLiteral("unit"), QStringLiteral("单位")}};
+    request.left = 400;
+    request.locateField = QStringLiteral("goodsid");
+    request.locateValue = m_lines->value(QStringLiteral("goodsid"));
+    request.typed = typed;
+    const int row = PickList::choose(this, m_goodsPick, request);
+    if (!m_lines->isEditing())
+        return;
+    if (row >= 0) {
+        auto goods = [&](const QString &field) { return m_goodsPick->valueAt(row, m_goodsPick->fieldIndex(field)); };
+        for (const char *field : {"goodsid", "name", "modal", "unit", "kind"})
+            m_lines->setValue(QString::fromLatin1(field), goods(QString::fromLatin1(field)));
+        m_lines->setValue(m_d.lineBrandField, goods(QStringLiteral("brand")));
+        if (!m_d.goodsPriceField.isEmpty())
+            m_lines->setValue(QStringLiteral("unitprice"), goods(m_d.goodsPriceField));
+    }
+    goodsHeadings();
+    const int sizes = goodsSizeCount();
+    for (int k = sizes + 1; k <= m_maxSizes; ++k)
+        m_lines->setValue(QStringLiteral("x_%1").arg(k), QVariant());
+    m_lines->setValue(QStringLiteral("colorno"), QVariant());
+    m_lines->setValue(QStringLiteral("sizeindex"), m_maxSizes);
+    m_model->setSizeLimit(sizes);
+    computeCurrentLine();
+    const int colour = m_model->columnOf(QStringLiteral("colorno"));
+    if (row >= 0 && colour >= 0)
+        m_grid->setCurrentCell(m_model->currentDisplayRow(), colour);
+}
+
+void GoodsLinesPanel::pickColour(const QString &typed)
+{
+    if (!startLine())
+        return;
+    const QString goods = text(m_lines->value(QStringLiteral("goodsid")));
+    PickList::Request request;
+    request.columns = {{QStringLiteral("colorNo"), QStringLiteral("色号")}, {QStringLiteral("color"), QStringLiteral("颜色")}};
+    const int goodsColumn = m_colours->fieldIndex(QStringLiteral("goodsid"));
+    request.accepts = [this, goods, goodsColumn](int r) { return text(m_colours->valueAt(r, goodsColumn)) == goods; };
+    request.locateField = QStringLiteral("colorNo");
+    request.locateValue = m_lines->value(QStringLiteral("colorno"));
+    request.typed = typed;
+    const int row = PickList::choose(this, m_colours, request);
+    if (row < 0 || !m_lines->isEditing())
+        return;
+    m_lines->setValue(QStringLiteral("colorno"), m_colours->valueAt(row, m_colours->fieldIndex(QStringLiteral("colorNo"))));
+    m_model->currentRowChanged();
+    // On to the first size.
+    const int first = m_model->columnOf(QStringLiteral("x_1"));
+    if (first >= 0 && goodsSizeCount() > 0) {
+        m_grid->setCurrentCell(m_model->currentDisplayRow(), first);
+        m_grid->editCell(m_model->currentDisplayRow(), first);
+    }
+}
+
+void GoodsLinesPanel::appendLine()
+{
+    if (!m_entering || !m_lines->append())
+        return;
+    m_model->setSizeLimit(0);
+    m_grid->setFocus();
+    m_grid->setCurrentCell(m_model->currentDisplayRow(), 0);
+}
+
+void GoodsLinesPanel::removeLine()
+{
+    if (!m_entering || (m_lines->isEmpty() && m_lines->state() != Dataset::State::Insert))
+        return;
+    if (m_lines->state() != Dataset::State::Insert)
+        m_changed = true;
+    m_lines->remove();
+}
+
+void GoodsLinesPanel::enterPressed()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!m_entering || !current.isValid())
+        return;
+    const DocumentDescription::Column &column = m_model->column(current.column());
+    if (column.pick && isEmptyValue(m_model->rawValue(current.row(), current.column()))) {
+        if (column.field == u"goodsid")
+            pickGoods({});
+        else
+            pickColour({});
+        return;
+    }
+    const QModelIndex next = m_grid->nextInputCell(current, true);
+    if (!next.isValid()) {
+        appendLine();
+        return;
+    }
+    m_grid->setCurrentIndex(next);
+    if (!m_model->column(next.column()).pick)
+        m_grid->editCell(next.row(), next.column());
+}
+
+void GoodsLinesPanel::allGroupHeadings()
+{
+    if (m_groupTitles.isEmpty())
+        report(SizeHeadings::stackedTitles(m_dm->database(), &m_groupTitles, &m_groupCount));
+    for (int k = 1; k <= SizeHeadings::Columns; ++k) {
+        const int c = m_model->columnOf(QStringLiteral("x_%1").arg(k));
+        if (c < 0)
+            continue;
+        m_model->setTitle(c, m_groupTitles.value(k - 1));
+        m_grid->setColumnShown(c, k <= m_maxSizes);
+    }
+    m_grid->setTitleLines(m_groupCount);
+}
+
+QStringList GoodsLinesPanel::goodsSizes()
+{
+    QStringList sizes;
+    report(SizeHeadings::goodsSizes(m_dm->database(), text(m_lines->value(QStringLiteral("goodsid"))), &sizes));
+    return sizes;
+}
+
+int GoodsLinesPanel::goodsSizeCount() { return qMin<int>(goodsSizes().size(), m_maxSizes); }
+
+void GoodsLinesPanel::goodsHeadings()
+{
+    if (m_lines->isEmpty() && m_lines->state() != Dataset::State::Insert)
+        return;
+    const QStringList sizes = goodsSizes();
+    for (int k = 1; k <= m_maxSizes; ++k) {
+        const int c = m_model->columnOf(QStringLiteral("x_%1").arg(k));
+        if (c >= 0)
+            m_model->setTitle(c, k <= sizes.size() ? sizes[k - 1] : QStringLiteral("未定义"));
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Document lines of goods and colour spread over the size columns: the line
+// grid with its goods and colour picks, size cells open only for the goods'
+// own sizes, the line computation while typing, the stacked size titles of
+// every group or the sizes of the current goods, and the add/delete line menu.
+#include "client/documents/LinesPanel.h"
+#include "platform/db/DbError.h"
+
+class DataModule;
+class GridCursorLink;
+class QMenu;
+
+class GoodsLinesPanel : public LinesPanel {
+    Q_OBJECT
+public:
+    GoodsLinesPanel(const DocumentDescription &description, DataModule *dm, QWidget *parent = nullptr);
+
+    DataGrid *grid() const override { return m_grid; }
+    DatasetModel *model() const override { return m_model; }
+    Dataset *lines() const override { return m_lines; }
+
+    void setEntering(bool entering, bool adding) override;
+    void beginEditing() override;
+    bool finishLine() override;
+    bool linesChanged() const override { return m_changed; }
+    bool run(DocumentDescription::Command command) override;
+    void showTitles() override { allGroupHeadings(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void computeCurrentLine();
+    void pickGoods(const QString &typed);
+    void pickColour(const QString &typed);
+    void appendLine();
+    void removeLine();
+    void cellEdited(int column);
+    void rowActivated();
+    void enterPressed();
+    void allGroupHeadings();
+    void goodsHeadings();
+    QStringList goodsSizes();
+    int goodsSizeCount();
+    bool startLine();
+    void report(const db::Result &result);
+
+    const DocumentDescription &m_d;
+    DataModule *m_dm;
+    Dataset *m_lines;
+    Dataset *m_goodsPick;
+    Dataset *m_colours;
+    DataGrid *m_grid;
+    DatasetModel *m_model;
+    GridCursorLink *m_cursor;
+    QMenu *m_menu;
+    bool m_entering = false;
+    bool m_changed = false;
+    int m_maxSizes = 8;
+    QStringList m_groupTitles;
+    int m_groupCount = 0;
+};

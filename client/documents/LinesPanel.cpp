@@ -1,0 +1,18 @@
+#include "client/documents/LinesPanel.h"
+
+#include "client/documents/GoodsLinesPanel.h"
+
+namespace LinesPanels {
+
+QStringList datasetsOf(const DocumentDescription &)
+{
+    // The goods pick and the goods' colours.
+    return {QStringLiteral("wwTable15"), QStringLiteral("wwTable7")};
+}
+
+LinesPanel *create(const DocumentDescription &description, DataModule *dm, QWidget *parent)
+{
+    return new GoodsLinesPanel(description, dm, parent);
+}
+
+}  // namespace LinesPanels
