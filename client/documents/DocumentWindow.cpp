@@ -28,9 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -697,29 +695,14 @@ void DocumentWindow::printTo(QPrinter *printer, bool preview)
 
 void DocumentWindow::preview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setWindowTitle(m_d.caption);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { printTo(p, true); });
-    dialog.exec();
+    GridPrintJob::preview(this, m_d.caption, [this](QPrinter *p) { printTo(p, true); });
 }
 
 void DocumentWindow::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QString file;
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer on this machine: the pages go to a PDF file.
-        QDir dir(Settings::homeDir());
-        dir.mkpath(QStringLiteral("prints"));
-        file = dir.filePath(QStringLiteral("prints/%1-%2.pdf")
-                                .arg(m_d.caption, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-    }
-    printTo(&printer, false);
+    // No printer on this machine: the pages go to a PDF file.
+    const QString file = GridPrintJob::print(QDir(Settings::homeDir()).filePath(QStringLiteral("prints")), m_d.caption,
+                                             [this](QPrinter *p) { printTo(p, false); });
     if (!file.isEmpty())
         Prompt::info(QStringLiteral("没有打印机，已打印到文件：") + QDir::toNativeSeparators(file), Prompt::defaultCaption(), this);
 }

@@ -2,7 +2,12 @@
 
 #include "platform/ui/DataGrid.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QHeaderView>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
@@ -225,4 +230,30 @@ void GridPrintJob::print(QPagedPaintDevice *device) const
             p.drawText(cell.rect.adjusted(m.pad, 0, -m.pad, 0), cell.alignment | Qt::AlignVCenter, cell.text);
         }
     }
+}
+
+void GridPrintJob::preview(QWidget *parent, const QString &caption, const std::function<void(QPrinter *)> &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(caption);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    dialog.exec();
+}
+
+QString GridPrintJob::print(const QString &folder, const QString &name, const std::function<void(QPrinter *)> &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QString file;
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QDir().mkpath(folder);
+        file = QDir(folder).filePath(
+            QStringLiteral("%1-%2.pdf").arg(name, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
+    paint(&printer);
+    return file;
 }

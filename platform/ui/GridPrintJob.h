@@ -18,6 +18,8 @@
 class DataGrid;
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
+class QWidget;
 
 class GridPrintJob {
 public:
@@ -47,6 +49,12 @@ public:
     // The grid's cells, page by page, laid out for the device.
     QList<Page> layout(QPagedPaintDevice *device) const;
     void print(QPagedPaintDevice *device) const;
+
+    // The preview dialog, landscape; paint draws the pages on the printer it gets.
+    static void preview(QWidget *parent, const QString &caption, const std::function<void(QPrinter *)> &paint);
+    // Prints on the machine's printer, landscape. With no printer the pages
+    // go to "<name>-<time>.pdf" in folder, whose path is returned.
+    static QString print(const QString &folder, const QString &name, const std::function<void(QPrinter *)> &paint);
 
 private:
     struct Metrics;
