@@ -274,7 +274,7 @@ bool writeGoods(Writer &w, const QString &madeBy, const QDateTime &today)
                 return false;
         for (const Share &s : g.materials)
             if (!w.insert("货品材料", {{"goodsid", g.id}, {"no", s.no}, {"material", materialName(s.no)},
-                                     {"percentage", QVariant::fromValue(Money::fromInteger(s.percent))}}))
+                                     {"percentage", s.percent}}))
                 return false;
     }
     return true;

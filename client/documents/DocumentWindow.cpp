@@ -79,17 +79,22 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
         if (m_revertingTab)
             return;
         if (isEntering()) {
-            Prompt::info(m_d.kind.messages.incomplete, Prompt::defaultCaption(), this);
+            // Back before anything paints, so the other tab never shows.
             m_revertingTab = true;
             m_tabs->setCurrentIndex(m_previousTab);
             m_revertingTab = false;
+            Prompt::info(m_d.kind.messages.incomplete, Prompt::defaultCaption(), this);
             return;
         }
         m_previousTab = index;
-        if (index == 0)
+        if (index == 0) {
             refreshCurrent();
-        else
+        } else {
             m_panel->showTitles();
+            // The toolbar shows what works on the document tab.
+            if (m_mode == Mode::Browsing)
+                refreshStatus(false);
+        }
         if (m_mode == Mode::Browsing)
             attachCurrentNavigator();
     });
@@ -99,7 +104,14 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     });
     connect(m_header, &Dataset::stateChanged, this, [this] { showHeader(); });
     connect(m_lines, &Dataset::rowsReset, this, [this] { updatePanels(); });
-    connect(m_lines, &Dataset::stateChanged, this, [this] { updatePanels(); });
+    connect(m_lines, &Dataset::stateChanged, this, [this] {
+        // What a new line holds before anything is entered into it.
+        m_blankLine.clear();
+        if (m_lines->state() == Dataset::State::Insert)
+            for (int i = 0; i < m_lines->fieldCount(); ++i)
+                m_blankLine << m_lines->value(i);
+        updatePanels();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // The return window warns when the cursor leaves a line still being entered.
         if (!m_d.noticeOnLeavingLines || !old || !now || !m_lines->isEditing())
@@ -223,6 +235,11 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
     m_form = new HeaderForm(m_d.editors, m_dm->session().workDate, tab);
     connect(m_form, &HeaderForm::edited, this, &DocumentWindow::editorEdited);
     connect(m_form, &HeaderForm::pickRequested, this, &DocumentWindow::pickFor);
+    // Typed header values fit their columns.
+    for (const DocumentDescription::Editor &e : m_d.editors)
+        if (auto *edit = qobject_cast<QLineEdit *>(m_form->editor(e.field)))
+            if (const schema::Column *column = m_header->table().column(e.field); column && column->width > 0)
+                edit->setMaxLength(column->width);
 
     m_panel = LinesPanels::create(m_d, m_dm, tab);
 
@@ -420,6 +437,24 @@ void DocumentWindow::pickFor(const HeaderEditorDescription &e, const QString &ty
 
 bool DocumentWindow::isEntering() const { return m_header->isEditing() || m_lines->isEditing(); }
 
+bool DocumentWindow::isUntouchedNewLine() const
+{
+    if (m_lines->state() != Dataset::State::Insert || m_blankLine.size() != m_lines->fieldCount())
+        return false;
+    // Only what a clerk enters counts; computed values (quantity 0) do not.
+    for (const DocumentDescription::Column &c : m_d.lineColumns) {
+        if (c.input == DocumentDescription::Column::Input::Never && !c.pick)
+            continue;
+        const int i = m_lines->fieldIndex(c.field);
+        if (i < 0)
+            continue;
+        const QVariant now = m_lines->value(i);
+        if (now != m_blankLine[i] || now.isNull() != m_blankLine[i].isNull())
+            return false;
+    }
+    return true;
+}
+
 bool DocumentWindow::currentTabAllowsFlags() const
 {
     return m_tabs->currentIndex() == 0 && m_mode == Mode::Browsing && !m_header->isEmpty();
@@ -519,6 +554,9 @@ void DocumentWindow::save()
 {
     if (m_mode == Mode::Browsing)
         return;
+    // Enter past the last cell leaves a new line nobody typed into: it is not part of the document.
+    if (isUntouchedNewLine())
+        m_lines->cancel();
     for (const DocumentKind::Required &r : m_d.kind.required) {
         if (isEmptyValue(r.onLine ? m_lines->value(r.field) : m_header->value(r.field))) {
             Prompt::info(r.message, Prompt::defaultCaption(), this);

@@ -103,6 +103,7 @@ private:
     void editorEdited(const QString &field, const QVariant &value);
     void pickFor(const HeaderEditorDescription &editor, const QString &typed);
     bool isEntering() const;
+    bool isUntouchedNewLine() const;
     bool currentTabAllowsFlags() const;
     QString currentNo() const;
     qint64 currentId() const;
@@ -130,6 +131,7 @@ private:
     qint64 m_draftId = 0;
     int m_previousTab = 0;
     bool m_revertingTab = false;
+    QVariantList m_blankLine;  // the new line as appended
     bool m_shownOnce = false;
     bool m_closed = false;
 };

@@ -4,9 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QStandardItemModel>
 
 int PickList::choose(QWidget *parent, Dataset *dataset, const Request &request)
@@ -32,7 +30,7 @@ int PickList::choose(QWidget *parent, Dataset *dataset, const Request &request)
     for (int i = 0; i < request.columns.size(); ++i)
         columns << LookupDialog::Column{i, request.columns[i].title, 0};
     LookupDialog dialog(&model, columns, parent);
-    dialog.move(request.left, 150);
+    dialog.placeAt(request.left, 150);
     QPalette palette = dialog.grid()->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
     palette.setColor(QPalette::AlternateBase, QColor(255, 255, 179));
@@ -49,13 +47,7 @@ int PickList::choose(QWidget *parent, Dataset *dataset, const Request &request)
         if (row >= 0)
             dialog.setCurrentRow(row);
     }
-    // Back to where the list was asked for, also without a window manager.
-    QPointer<QWidget> focus = QApplication::focusWidget();
     const int chosen = dialog.choose();
-    if (focus) {
-        focus->window()->activateWindow();
-        focus->setFocus();
-    }
     if (chosen < 0 || chosen >= model.rowCount())
         return -1;
     return model.item(chosen, 0)->data(Qt::UserRole).toInt();

@@ -4,6 +4,7 @@
 #include "client/mainwindow/AboutBox.h"
 #include "client/mainwindow/Backdrop.h"
 #include "client/mainwindow/BusinessWindow.h"
+#include "client/mainwindow/ChildShortcuts.h"
 #include "client/mainwindow/Navigation.h"
 #include "client/mainwindow/Pictures.h"
 #include "client/mainwindow/RecordNavigator.h"
@@ -87,6 +88,7 @@ MainWindow::MainWindow(DataModule &dataModule, LoginAttempts &attempts, QWidget 
     buildContextMenus();
     buildNavBar();
     buildStateCommands();
+    new ChildShortcuts(this);
 }
 
 MainWindow::~MainWindow() = default;

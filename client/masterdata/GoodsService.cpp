@@ -138,6 +138,14 @@ db::Result GoodsService::deleteGoods(const QString &goodsId)
     return {};
 }
 
+int GoodsService::goodsCount()
+{
+    Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(q("货品")));
+    if (!count.exec() || !count.query().next())
+        return -1;
+    return count.query().value(0).toInt();
+}
+
 QString GoodsService::referencedText() { return QStringLiteral("数据已被引用，不能删除！"); }
 
 QString GoodsService::modelText(const QList<Material> &materials)

@@ -26,6 +26,9 @@ public:
     // goods keep their rows.
     db::Result deleteGoods(const QString &goodsId);
 
+    // The number of goods, suspended ones included; -1 on a database error.
+    int goodsCount();
+
     // "数据已被引用，不能删除！"
     static QString referencedText();
 

@@ -14,11 +14,27 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 
 namespace {
+
+// A material's share is a whole percentage: the cell takes digits only.
+class WholeNumberDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edit));
+        return edit;
+    }
+};
 
 using Kind = EditorDescription::Kind;
 
@@ -141,6 +157,7 @@ void GoodsWindow::buildPages()
     m_materialGrid->setColumnReadOnly(m_materials->fieldIndex(QStringLiteral("material")), true);
     m_materialGrid->setEllipsis(no, [this](int) { pickMaterial(); });
     m_materialGrid->setFooterSum(percentage);
+    m_materialGrid->setItemDelegateForColumn(percentage, new WholeNumberDelegate(m_materialGrid));
     m_goodsPages->addTab(m_materialGrid, QStringLiteral("材料"));
     m_right->addWidget(m_goodsPages);
 
@@ -223,7 +240,8 @@ void GoodsWindow::refreshStatus()
         return;
     const bool types = m_left->currentIndex() == 0;
     statusPanel(0)->setText(types ? QStringLiteral("记录数:%1").arg(m_types->rowCount())
-                                  : QStringLiteral("记录数:%1/%2").arg(m_goods->rowCount()).arg(m_allGoods->rowCount()));
+                                  : QStringLiteral("记录数:%1/%2").arg(m_goods->rowCount())
+                                        .arg(GoodsService(dataModule()->database()).goodsCount()));
     QLabel *panel = statusPanel(1);
     int count = -1;
     switch (context()) {
@@ -626,6 +644,11 @@ void GoodsWindow::pickMaterial()
     m_materials->setValue(QStringLiteral("no"), m_materialTable->valueAt(row, no));
     m_materials->setValue(QStringLiteral("material"), m_materialTable->valueAt(row, name));
     m_materialGrid->viewport()->update();
+    // On to the share: the name beside the code is not typed.
+    const QModelIndex share = m_materialGrid->model()->index(DatasetBinding::displayRow(m_materials),
+                                                             m_materials->fieldIndex(QStringLiteral("percentage")));
+    m_materialGrid->setCurrentIndex(share);
+    m_materialGrid->edit(share);
 }
 
 void GoodsWindow::cancel()
@@ -636,6 +659,14 @@ void GoodsWindow::cancel()
     for (Dataset *ds : {m_types, m_goods, m_colours, m_materials})
         ds->cancel();
     finishEditing(false);
+    // Out of the record fields, so the next shortcut is not taken by one of them.
+    switch (context()) {
+    case Context::Type: typeList()->setFocus(); break;
+    case Context::TypeSizes: m_sizeGrid->setFocus(); break;
+    case Context::Goods: goodsList()->setFocus(); break;
+    case Context::Colours: m_colourGrid->setFocus(); break;
+    case Context::Materials: m_materialGrid->setFocus(); break;
+    }
 }
 
 void GoodsWindow::remove()

@@ -57,6 +57,7 @@ RecordInspector *MasterPage::inspector(QWidget *parent)
         item.name = column.name;
         item.column = c;
         item.caption = m_description.captions[c];
+        item.maxLength = column.type == schema::ColumnType::Text ? column.width : 0;
         item.hidden = m_description.hidden.contains(column.name, Qt::CaseInsensitive);
         item.readOnly = m_description.readOnly.contains(column.name, Qt::CaseInsensitive);
         item.editor = column.type == schema::ColumnType::Bool ? RecordInspector::Editor::Check : RecordInspector::Editor::Edit;

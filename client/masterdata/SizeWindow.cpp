@@ -284,9 +284,12 @@ void SizeWindow::cancel()
     if (!isEditing())
         return;
     m_groupSizeGrid->setEditable(false);
+    MasterPage *page = m_groups->isEditing() ? m_groupPage : m_sizes->isEditing() ? m_sizePage : nullptr;
     for (Dataset *ds : {m_groups, m_sizes, m_groupSizes})
         ds->cancel();
     finishEditing();
+    // Out of the record fields, so the next shortcut is not taken by one of them.
+    (page ? page->list() : m_groupSizeGrid)->setFocus();
 }
 
 void SizeWindow::remove()

@@ -6,6 +6,7 @@
 #include <QIdentityProxyModel>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -212,7 +213,7 @@ public:
             return new EllipsisEditor(parent, [grid, column, row] {
                 if (auto pick = grid->m_ellipsis.value(column))
                     pick(row);
-                grid->viewport()->update();
+                grid->showPicked(row, column);
             });
         }
         if (index.data(WholeNumberRole).toBool()) {
@@ -626,9 +627,18 @@ bool DataGrid::pickCurrent(int column)
     if (row < 0)
         return false;
     m_ellipsis.value(column)(row);
+    showPicked(row, column);
+    return true;
+}
+
+void DataGrid::showPicked(int row, int column)
+{
+    // The cell's open editor shows the picked value at once, not when it is left.
+    const QModelIndex cell = m_proxy->index(row, column);
+    if (cell.isValid())
+        dataChanged(cell, cell);
     viewport()->update();
     m_footer->update();
-    return true;
 }
 
 bool DataGrid::isPickCell(const QModelIndex &index) const
@@ -792,9 +802,22 @@ QString DataGrid::footerText(int column) const
     const QVariant own = sourceModel() ? m_proxy->headerData(column, Qt::Horizontal, FooterRole) : QVariant();
     if (own.isValid())
         return own.toString();
-    if (m_sums.value(column))
-        return footerSum(column).toDisplayString();
-    return m_footerTexts.value(column);
+    if (!m_sums.value(column))
+        return m_footerTexts.value(column);
+    const Money sum = footerSum(column);
+    // A column of whole numbers sums without decimals; its first value tells.
+    const QAbstractItemModel *m = sourceModel();
+    bool whole = false;
+    for (int r = 0; m && r < qMin(m->rowCount(), 8); ++r) {
+        const QVariant v = m->data(m->index(r, column), Qt::EditRole);
+        if (v.isNull())
+            continue;
+        whole = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+        break;
+    }
+    if (whole)
+        return QLocale(QLocale::C).toString(qlonglong(sum.units() / Money::Scale));
+    return sum.toDisplayString();
 }
 
 void DataGrid::dataChangedFor(const QModelIndex &from, const QModelIndex &to)

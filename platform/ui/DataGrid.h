@@ -131,6 +131,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    void showPicked(int row, int column);
+
     class Proxy;
     class Footer;
     class Delegate;

@@ -2,14 +2,42 @@
 
 #include "platform/ui/DataGrid.h"
 
+#include "platform/settings/Settings.h"
+
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+
+// The list is often opened by a key typed elsewhere and seeded with it; the
+// keys typed after it must add to that text, not replace it.
+class SearchLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (hasSelectedText()) {
+            deselect();
+            end(false);
+        }
+    }
+};
+
+}  // namespace
 
 LookupDialog::LookupDialog(QAbstractItemModel *model, const QList<Column> &columns, QWidget *parent)
     : QDialog(parent), m_model(model), m_columns(columns)
@@ -22,7 +50,7 @@ LookupDialog::LookupDialog(QAbstractItemModel *model, const QList<Column> &colum
 
     m_label = new QLabel(this);
     m_label->hide();
-    m_search = new QLineEdit(this);
+    m_search = new SearchLine(this);
     m_search->setObjectName(QStringLiteral("search"));
     m_columnBox = new QComboBox(this);
     m_columnBox->hide();
@@ -55,12 +83,15 @@ LookupDialog::LookupDialog(QAbstractItemModel *model, const QList<Column> &colum
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
 
-    int width = 40;
+    fitToContents();
+    QStringList titles;
     for (const Column &c : columns)
-        width += c.width > 0 ? c.width * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 8
-                             : fontMetrics().horizontalAdvance(c.title) + 16;
-    resize(qMax(320, width), 360);
-    move(550, 150);
+        titles << QString(c.title).replace(u'/', u'_').replace(u'\\', u'_');
+    m_settingsKey = QStringLiteral("LookupDialog/") + titles.join(u'+');
+    if (const QSize saved = Settings().value(m_settingsKey).toSize(); saved.isValid())
+        resize(saved.boundedTo(availableArea().size()));
+    m_wanted = size();
+    placeAt(550, 150);
 
     connect(m_search, &QLineEdit::textEdited, this, &LookupDialog::search);
     connect(m_columnBox, &QComboBox::activated, this, [this] {
@@ -77,6 +108,51 @@ LookupDialog::LookupDialog(QAbstractItemModel *model, const QList<Column> &colum
 }
 
 LookupDialog::~LookupDialog() = default;
+
+void LookupDialog::fitToContents()
+{
+    // Wide enough to read the names, but never wider than the screen.
+    const QRect screen = availableArea();
+    QHeaderView *header = m_grid->horizontalHeader();
+    int width = 0;
+    for (const Column &c : std::as_const(m_columns)) {
+        if (c.column < 0 || c.column >= header->count())
+            continue;
+        const int given = header->sectionSize(c.column);
+        m_grid->resizeColumnToContents(c.column);
+        const int wanted = qMin(qMax(given, header->sectionSize(c.column) + 8), screen.width() * 2 / 3);
+        header->resizeSection(c.column, wanted);
+        width += wanted;
+    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    layout()->getContentsMargins(&left, &top, &right, &bottom);
+    width += m_grid->verticalHeader()->width() + 2 * m_grid->frameWidth()
+        + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + left + right + 4;
+    resize(qBound(320, width, screen.width()), 360);
+}
+
+QRect LookupDialog::availableArea() const
+{
+    const QScreen *s = screen() ? screen() : QApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void LookupDialog::placeAt(int x, int y)
+{
+    // At the system's place; narrower where the screen ends before the dialog would.
+    const QRect screen = availableArea();
+    const int room = screen.right() + 1 - x;
+    resize(qMax(qMin(320, m_wanted.width()), qMin(m_wanted.width(), room)), m_wanted.height());
+    move(x, y);
+}
+
+void LookupDialog::done(int result)
+{
+    Settings settings;
+    settings.setValue(m_settingsKey, size());
+    settings.sync();
+    QDialog::done(result);
+}
 
 QString LookupDialog::caption() { return QStringLiteral("查询"); }
 
@@ -134,9 +210,14 @@ int LookupDialog::currentRow() const { return m_grid->currentSourceRow(); }
 
 int LookupDialog::choose()
 {
-    if (exec() != QDialog::Accepted)
-        return -1;
-    return currentRow();
+    // Back to where the list was asked for afterwards, also without a window manager.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool accepted = exec() == QDialog::Accepted;
+    if (focus) {
+        focus->window()->activateWindow();
+        focus->setFocus();
+    }
+    return accepted ? currentRow() : -1;
 }
 
 bool LookupDialog::eventFilter(QObject *watched, QEvent *event)

@@ -8,6 +8,9 @@
 //   dialog.positionOn(2, currentColourNumber);  // start on the row holding the value
 //   const int row = dialog.choose();            // model row, -1 when cancelled
 //
+// Columns are as wide as their contents (within the screen); the dialog keeps
+// the size it was last left with, per set of columns. Text put into the search
+// line before it opens stays unselected: what is typed next adds to it.
 // Typing in the search line moves to the first row whose text in the searched
 // column starts with what is typed (letter case ignored); Up/Down/PageUp/
 // PageDown move in the grid, Enter or a double-click picks, Esc cancels.
@@ -46,8 +49,12 @@ public:
     void setCurrentRow(int row);
     int currentRow() const;
 
-    // Runs the dialog; the picked model row, or -1.
+    // Runs the dialog and then gives the focus back; the picked model row, or -1.
     int choose();
+
+    // Moves to the position, narrowing the dialog to the screen's edge if need be.
+    void placeAt(int x, int y);
+    void done(int result) override;
 
     QLineEdit *searchLine() const { return m_search; }
     DataGrid *grid() const { return m_grid; }
@@ -62,6 +69,8 @@ protected:
 
 private:
     void search(const QString &text);
+    void fitToContents();
+    QRect availableArea() const;
 
     QAbstractItemModel *m_model;
     QList<Column> m_columns;
@@ -72,4 +81,6 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
     int m_searchColumn = 0;
+    QString m_settingsKey;
+    QSize m_wanted;  // as wide as the columns, or as last left
 };

@@ -206,6 +206,7 @@ void RecordInspector::updateRow(Row &r)
     r.combo->setVisible(list);
     r.line->setVisible(kind != Editor::Check && !list);
     r.line->setReadOnly(!edit);
+    r.line->setMaxLength(r.item.maxLength > 0 ? r.item.maxLength : 32767);
     // What cannot be typed into looks so.
     QPalette palette = r.line->palette();
     palette.setBrush(QPalette::Base, edit ? this->palette().base() : this->palette().window());

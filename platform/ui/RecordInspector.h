@@ -9,7 +9,8 @@
 //   inspector->setLookup("brand", [](QVariant &value) { ...; return picked; });
 //   inspector->setReadOnly(false);               // editors accept input
 //
-// Items are model columns with a caption; each may be hidden or read-only.
+// Items are model columns with a caption; each may be hidden or read-only,
+// and may limit how many characters its edit box takes.
 // Editors: edit box (text, integer or decimal input), check box, drop-down
 // list (fixed choices, or a provider asked each time the list opens), lookup
 // (edit box with a "…" button; F2 or Alt+Down opens it too). Values are read
@@ -40,6 +41,7 @@ public:
         Editor editor = Editor::Edit;
         Input input = Input::Text;
         QStringList choices{};  // DropDown
+        int maxLength = 0;      // characters an edit box takes; 0: no limit
     };
     using ChoiceProvider = std::function<QStringList()>;
     // Gets the item's current value; returns true with the picked value in it.

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -35,7 +37,10 @@ void type(QLineEdit *line, const QString &text)
 
 class TestLookupDialog : public QObject {
     Q_OBJECT
+    QTemporaryDir m_home;  // the remembered sizes go here
 private slots:
+    void initTestCase() { qputenv("DURORA_HOME", m_home.path().toLocal8Bit()); }
+
     void hasTheSharedLook()
     {
         Colours c;
@@ -90,6 +95,48 @@ private slots:
         emit columns->activated(2);
         QCOMPARE(dialog.searchColumn(), 2);
         QCOMPARE(dialog.currentRow(), 2);  // "色号" 21
+    }
+
+    // Text put into the search line before the dialog opens is kept: the next keys add to it.
+    void seededSearchIsExtended()
+    {
+        QStandardItemModel model;
+        for (const char *code : {"001", "007", "TX24002", "X24002"})
+            model.appendRow(new QStandardItem(QString::fromLatin1(code)));
+        LookupDialog dialog(&model, {{0, "编号"}});
+        dialog.searchLine()->setText(QStringLiteral("0"));
+        QString searched;
+        QTimer::singleShot(0, &dialog, [&dialog, &searched] {
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClicks(focus, "07");
+            searched = qobject_cast<LookupDialog *>(QApplication::activeModalWidget())->searchLine()->text();
+            QTest::keyClick(focus, Qt::Key_Return);
+        });
+        QCOMPARE(dialog.choose(), 1);
+        QCOMPARE(searched, QStringLiteral("007"));
+    }
+
+    // Columns as wide as the longest name; the size the dialog was left with comes back.
+    void fitsItsNamesAndKeepsItsSize()
+    {
+        QStandardItemModel model;
+        const QString longName = QStringLiteral("江南制衣厂有限公司东方分公司");
+        model.appendRow({new QStandardItem("S1"), new QStandardItem(longName)});
+        const QList<LookupDialog::Column> columns{{0, "编号"}, {1, "厂商名称"}};
+        {
+            LookupDialog dialog(&model, columns);
+            QVERIFY(dialog.grid()->horizontalHeader()->sectionSize(1) >= dialog.fontMetrics().horizontalAdvance(longName));
+            QVERIFY(dialog.width() >= dialog.fontMetrics().horizontalAdvance(longName));
+            dialog.resize(240, 300);
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+            QCOMPARE(dialog.choose(), -1);
+        }
+        LookupDialog again(&model, columns);
+        QCOMPARE(again.size(), QSize(240, 300));
+        LookupDialog other(&model, {{1, "厂商名称"}});
+        QVERIFY(other.size() != QSize(240, 300));
     }
 
     void startsOnTheValueAndReturnsThePick()

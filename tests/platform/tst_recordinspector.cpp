@@ -22,7 +22,7 @@ struct Record {
         model.setData(model.index(0, 3), Qt::Checked, Qt::CheckStateRole);
         inspector.setModel(&model);
         using E = RecordInspector::Editor;
-        inspector.setItems({{"code", 0, "货品编码"},
+        inspector.setItems({{"code", 0, "货品编码", false, false, E::Edit, RecordInspector::Input::Text, {}, 5},
                             {"note", 1, "旧编码", true},
                             {"name", 2, "货品名称"},
                             {"flag", 3, "暂停标志", false, false, E::Check},
@@ -77,6 +77,24 @@ private slots:
         QCOMPARE(r.at(4).toString(), QStringLiteral("自己销"));
         QCOMPARE(r.at(5).toString(), QStringLiteral("云杉"));
         QCOMPARE(committed.count(), 4);
+    }
+
+    // An edit box takes no more characters than its column holds.
+    void typesNoMoreThanTheWidth()
+    {
+        Record r;
+        r.inspector.setReadOnly(false);
+        auto *code = qobject_cast<QLineEdit *>(r.inspector.editorWidget(QStringLiteral("code")));
+        code->clear();
+        QTest::keyClicks(code, QStringLiteral("TX24002"));
+        QCOMPARE(code->text(), QStringLiteral("TX240"));
+        r.inspector.commit();
+        QCOMPARE(r.at(0).toString(), QStringLiteral("TX240"));
+        // Without a width, no limit.
+        auto *name = qobject_cast<QLineEdit *>(r.inspector.editorWidget(QStringLiteral("name")));
+        name->clear();
+        QTest::keyClicks(name, QString(40, u'x'));
+        QCOMPARE(name->text().size(), 40);
     }
 
     void enterMovesToTheNextEditableItem()

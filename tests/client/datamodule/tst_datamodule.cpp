@@ -441,9 +441,9 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("one material") << QStringList{"60"} << QStringList{};
         QTest::newRow("exactly 100") << QStringList{"60", "40"} << QStringList{};
-        QTest::newRow("99.99") << QStringList{"60", "39.99"} << QStringList{"Button12", "Button2"};
+        QTest::newRow("99") << QStringList{"60", "39"} << QStringList{"Button12", "Button2"};
         QTest::newRow("over 100") << QStringList{"70", "40"} << QStringList{"Button12", "Button2"};
-        QTest::newRow("three to 100") << QStringList{"33.3333", "33.3333", "33.3334"} << QStringList{};
+        QTest::newRow("three to 100") << QStringList{"33", "33", "34"} << QStringList{};
     }
     void materialPercentages()
     {

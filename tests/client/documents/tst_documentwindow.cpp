@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -693,9 +694,23 @@ private slots:
     {
         Connected c(QStringLiteral("sqlite"));
         Window w(c, PurchaseDocuments::receipt());
+        // The tab shown while the refusal is on the screen.
+        struct TabAtPrompt : Prompt::Backend {
+            ScriptedPrompt &script;
+            QTabWidget *tabs;
+            QList<int> shown;
+            TabAtPrompt(ScriptedPrompt &s, QTabWidget *t) : script(s), tabs(t) { Prompt::setBackend(this); }
+            ~TabAtPrompt() override { Prompt::setBackend(&script); }
+            Prompt::Answer ask(Prompt::Kind kind, const QString &caption, const QString &text, QWidget *parent) override
+            {
+                shown << tabs->currentIndex();
+                return script.ask(kind, caption, text, parent);
+            }
+        } watch(c.prompt, w->tabs());
         w.command(1);
         w->tabs()->setCurrentIndex(0);
         QCOMPARE(c.prompt.texts(), QStringList{"数据资料不完整！"});
+        QCOMPARE(watch.shown, QList<int>{1});
         QCOMPARE(w->tabs()->currentIndex(), 1);
         w.command(5);
         w->tabs()->setCurrentIndex(0);
@@ -734,6 +749,132 @@ private slots:
             QCOMPARE(c.data.count("purchase"), 0);  // no draft left
             QVERIFY(!c.dm.dataset("wwTable35")->isOpen());
         }
+    }
+
+    // The key that opens a pick and the keys after it all count, and Enter takes the row they name.
+    void typingIntoAPickKeepsEveryKey_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("goods code") << "goodsid" << "TX24002" << "TX24002";
+        QTest::newRow("goods digits") << "goodsid" << "007" << "007";
+        QTest::newRow("goods named by the rest") << "goodsid" << "X24002" << "X24002";
+        QTest::newRow("header supplier") << "supplier" << "AB" << "AB甲";
+    }
+    void typingIntoAPickKeepsEveryKey()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        Connected c(QStringLiteral("sqlite"));
+        for (const char *id : {"001", "007", "XX24001", "TX24002", "X24002"})
+            c.data.insert("货品", {{"goodsid", id}, {"name", QStringLiteral("货品") + id}, {"goodstype", "T恤"},
+                                   {"kind", "自己销"}, {"unit", "件"}, {"parchasedprice", "1.00"}});
+        c.data.insert("供应商", {{"code", "S2"}, {"suppier", "B乙"}});
+        c.data.insert("供应商", {{"code", "S3"}, {"suppier", "AB甲"}});
+        Window w(c, PurchaseDocuments::receipt());
+        w.command(1);
+        QWidget *target = nullptr;
+        if (field == u"goodsid") {
+            w->findChild<QAction *>(QStringLiteral("AddLine"))->trigger();
+            target = w.lines();
+        } else {
+            target = qobject_cast<LookupField *>(w->editor(field))->lineEdit();
+        }
+        target->setFocus();
+        // The first key opens the list; the others land wherever the focus then is.
+        QString searched;
+        QTimer::singleShot(0, [&searched, typed] {
+            QVERIFY(QTest::qWaitForWindowActive(QApplication::activeModalWidget()));
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClicks(focus, typed.mid(1));
+            if (auto *dialog = qobject_cast<LookupDialog *>(QApplication::activeModalWidget()))
+                searched = dialog->searchLine()->text();
+            QTest::keyClick(focus, Qt::Key_Return);
+        });
+        QTest::keyClick(target, typed.at(0).toLatin1());
+        QCOMPARE(searched, typed);
+        if (field == u"goodsid")
+            QCOMPARE(w.cell(0, "goodsid"), picked);
+        else
+            QCOMPARE(qobject_cast<LookupField *>(w->editor(field))->text(), picked);
+        QCOMPARE(w->headerDataset()->isEditing(), true);
+    }
+
+    // Enter past the last cell adds a line; saving drops it while nothing was typed into it.
+    void savingAfterEnterPastTheLastCell_data()
+    {
+        QTest::addColumn<bool>("closing");     // "是" in the closing question instead of "保存"
+        QTest::addColumn<bool>("typeRemark");  // something typed into the new line
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("save") << false << false << QStringList{} << 1;
+        QTest::newRow("yes on closing") << true << false << QStringList{"数据已修改,是否保存？"} << 1;
+        QTest::newRow("begun line still checked") << false << true << QStringList{"货品编码不能为空！"} << 0;
+    }
+    void savingAfterEnterPastTheLastCell()
+    {
+        QFETCH(bool, closing);
+        QFETCH(bool, typeRemark);
+        QFETCH(QStringList, texts);
+        QFETCH(int, saved);
+        Connected c(QStringLiteral("sqlite"));
+        Window w(c, PurchaseDocuments::receipt());
+        w.command(1);
+        w.fillHeader();
+        w.enterLine(QStringLiteral("A001"), QStringLiteral("01"), {"2", "3", "5"});
+        QLineEdit *memo = w.openEditor();
+        QVERIFY(memo);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(w->lineDataset()->state(), Dataset::State::Insert);
+        QCOMPARE(w.lines()->currentIndex(), w.lineModel()->index(1, 0));
+        if (typeRemark) {
+            w.lines()->setCurrentIndex(w.lineModel()->index(1, w.lineColumn("memo")));
+            QTest::keyClicks(w.lines(), "x");
+            QLineEdit *editor = w.openEditor();
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_Tab);
+            QCOMPARE(w->lineDataset()->value("memo").toString(), QStringLiteral("x"));
+        }
+        c.prompt.clear();
+        if (closing) {
+            c.prompt.answer(A::Yes);
+            w->close();
+        } else {
+            w.command(4);
+        }
+        QCOMPARE(c.prompt.texts(), texts);
+        QCOMPARE(c.data.count("purchase", "direction", 1), saved);
+        QCOMPARE(w->mode(), saved ? DocumentWindow::Mode::Browsing : DocumentWindow::Mode::Adding);
+        if (saved)
+            QCOMPARE(c.data.count("purchasedetail", "purchaseid", w->headerDataset()->value("purchaseid")), 1);
+    }
+
+    // The toolbar follows the tab, however it is reached.
+    void documentTabSendsItsState()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
+        Window w(c, PurchaseDocuments::receipt());
+        QCOMPARE(w->sentStates(), QList<int>{2});
+        GridView *list = w->listGrid()->view();
+        const QRect cell = list->visualRect(w->listGrid()->model()->index(0, w->listGrid()->model()->columnOf("supplier")));
+        QVERIFY(cell.isValid());
+        // A double-click: the first click, then the second one.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(w->tabs()->currentIndex(), 1);
+        QCOMPARE(w->sentStates().last(), 3);
+        QTabBar *bar = w->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QCOMPARE(w->sentStates().last(), 2);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(w->sentStates().last(), 3);
+        // Audit does nothing on the document tab.
+        w.command(21);
+        QCOMPARE(c.prompt.texts(), QStringList{});
     }
 
     void gridTools()

@@ -1,5 +1,6 @@
 #include "tests/client/mainwindow/MainWindowFixture.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
 
@@ -147,6 +148,44 @@ private slots:
         setAll(f, true);
         f.trigger(tool);
         QCOMPARE(f.open()->log, log);
+    }
+
+    // A record field of the open window does not swallow the main window's shortcuts.
+    void shortcutsReachTheCommandFromAField_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Ctrl+A adds") << int(Qt::Key_A) << "ToolButton6" << "Button1";
+        QTest::newRow("Ctrl+E modifies") << int(Qt::Key_E) << "ToolButton7" << "Button2";
+        QTest::newRow("Ctrl+D deletes") << int(Qt::Key_D) << "ToolButton8" << "Button3";
+        QTest::newRow("Ctrl+Z cancels") << int(Qt::Key_Z) << "ToolButton11" << "Button5";
+    }
+    void shortcutsReachTheCommandFromAField()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, tool);
+        QFETCH(QString, command);
+        MainWindowFixture f;
+        f.addSizeGroup();
+        f.show();
+        QVERIFY(f.click("100"));
+        setAll(f, true);
+        auto *field = new QLineEdit(f.open());
+        field->show();
+        QTest::keyClicks(field, "abc");
+        QApplication::setActiveWindow(f.main.get());
+        field->setFocus();
+        QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        f.open()->log.clear();
+        QTest::keyClick(field, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(f.open()->log.value(f.open()->log.size() - 1), command);
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+        // While the command is off the field keeps its own use of the key.
+        f.action(tool)->setEnabled(false);
+        f.open()->log.clear();
+        QTest::keyClick(field, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(f.open()->log, QStringList{});
     }
 
     void contextMenuEntryRunsItsCommand()

@@ -94,6 +94,9 @@ private slots:
         f.type(QStringLiteral("02"), QStringLiteral("裤子"));
         f.goodsRow(QStringLiteral("G1"), QStringLiteral("上衣"));
         f.goodsRow(QStringLiteral("G2"), QStringLiteral("裤子"));
+        // A suspended goods still counts among all goods.
+        f.insert(QStringLiteral("货品"), {{"goodsid", "G3"}, {"name", "停用"}, {"goodstype", "裤子"}, {"kind", "自己销"},
+                                          {"unit", "件"}, {"stopflag", true}});
         f.open();
         QCOMPARE(f.w->objectName(), QStringLiteral("TForm5"));
         QCOMPARE(f.w->windowTitle(), QStringLiteral("货品资料"));
@@ -117,7 +120,7 @@ private slots:
         f.w->typePages()->setCurrentIndex(0);
         f.w->leftTabs()->setCurrentIndex(1);
         QCOMPARE(f.w->sentStates(), (QList<int>{9, 1, 9, 13}));
-        QCOMPARE(f.status(0), QStringLiteral("记录数:1/2"));
+        QCOMPARE(f.status(0), QStringLiteral("记录数:1/3"));
         QCOMPARE(f.w->navigatorList(), f.goods());
         QVERIFY(f.w->goodsPages()->isVisible());
 
@@ -351,7 +354,7 @@ private slots:
         QCOMPARE(f.modal(QStringLiteral("G1")), model);
         QCOMPARE(f.column(QStringLiteral("SELECT \"material\" FROM \"货品材料\" ORDER BY \"no\"")), QStringList(QStringList{"棉", "麻"}.mid(0, shares.size())));
         QCOMPARE(f.w->materialGrid()->footerText(f.materials()->fieldIndex(QStringLiteral("percentage"))),
-                 QStringLiteral("%1.00").arg(shares.size() == 1 ? 100 : shares[0].toInt() + shares[1].toInt()));
+                 QString::number(shares.size() == 1 ? 100 : shares[0].toInt() + shares[1].toInt()));
         if (prompts.isEmpty()) {
             QVERIFY(!f.w->isEditing());
             QCOMPARE(f.w->sentStates().last(), 13);
@@ -372,6 +375,36 @@ private slots:
         QVERIFY(f.w->runCommand(3));
         QCOMPARE(f.prompt.lastText(), QStringLiteral("是否删除货品材料记录M2？"));
         QCOMPARE(f.modal(QStringLiteral("G1")), QStringLiteral("棉"));
+    }
+
+    // F4 on the code picks the material and moves on to its whole-number share.
+    void aPickedMaterialMovesToItsShare()
+    {
+        GoodsFixture f;
+        f.type(QStringLiteral("01"), QStringLiteral("上衣"));
+        f.goodsRow(QStringLiteral("G1"), QStringLiteral("上衣"));
+        f.sampleMaterials();
+        f.open();
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        f.showGoodsPage(2);
+        QVERIFY(f.w->runCommand(1));
+        masterdata_test::answerLookup(QStringLiteral("M2"), true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        const int share = f.materials()->fieldIndex(QStringLiteral("percentage"));
+        QCOMPARE(f.w->materialGrid()->currentIndex().column(), share);
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("6.0"));
+        QCOMPARE(edit->text(), QStringLiteral("60"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(f.w->runCommand(4));
+        QCOMPARE(f.prompt.texts(), QStringList{});
+        QCOMPARE(f.column(QStringLiteral("SELECT \"no\" || ':' || \"percentage\" FROM \"货品材料\"")), QStringList{"M2:60"});
+        const QAbstractItemModel *m = f.w->materialGrid()->model();
+        QCOMPARE(m->index(0, share).data().toString(), QStringLiteral("60"));
+        QCOMPARE(f.w->materialGrid()->footerText(share), QStringLiteral("60"));
     }
 
     void aMaterialNeedsItsPick()
@@ -590,6 +623,13 @@ private slots:
         QVERIFY(!f.w->isEditing());
         QCOMPARE(f.count(QStringLiteral("货品")), 0);
         QCOMPARE(f.w->sentStates().last(), 13);
+        // Cancelled, the cursor is back in the list, not in a record field.
+        QCOMPARE(QApplication::focusWidget(), f.w->goodsList());
+        // The code takes no more than its column holds.
+        QVERIFY(f.w->runCommand(1));
+        QTest::keyClicks(code, QString(25, u'9'));
+        QCOMPARE(qobject_cast<QLineEdit *>(code)->text(), QString(20, u'9'));
+        QVERIFY(f.w->runCommand(5));
     }
 };
 

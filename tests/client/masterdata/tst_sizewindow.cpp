@@ -3,7 +3,9 @@
 #include "platform/ui/RecordInspector.h"
 #include "tests/client/masterdata/MasterDataFixture.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 using masterdata_test::answerLookup;
 using masterdata_test::Connected;
@@ -99,6 +101,36 @@ private slots:
         QVERIFY(f.w->runCommand(4));
         QCOMPARE(f.prompt.texts(), QStringList{"关键字重复,请重新输入"});
         QVERIFY(f.w->runCommand(5));
+        QCOMPARE(f.positions(QStringLiteral("成人码")), (QStringList{"1:S", "2:M", "3:L"}));
+    }
+
+    // The size picked with "…" or F4 shows in the open cell before it is left.
+    void aPickedSizeShowsAtOnce_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("button") << false;
+        QTest::newRow("F4") << true;
+    }
+    void aPickedSizeShowsAtOnce()
+    {
+        QFETCH(bool, byKey);
+        SizeFixture f;
+        f.sizeGroup(QStringLiteral("01"), QStringLiteral("成人码"), {"S", "M"});
+        f.insert(QStringLiteral("sizeID"), {{"No", 3}, {"sizeID", 3}, {"size", "L"}});
+        f.open();
+        f.w->groupPages()->setCurrentIndex(1);
+        QVERIFY(f.w->runCommand(1));
+        auto *button = f.w->groupSizeGrid()->findChild<QToolButton *>(QStringLiteral("ellipsis"));
+        QVERIFY(button && button->isVisible());
+        auto *cell = button->parentWidget()->findChild<QLineEdit *>();
+        QVERIFY(cell);
+        answerLookup(QStringLiteral("L"), true);
+        if (byKey)
+            QTest::keyClick(cell, Qt::Key_F4);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(cell->text(), QStringLiteral("L"));
+        QVERIFY(f.w->runCommand(4));
         QCOMPARE(f.positions(QStringLiteral("成人码")), (QStringList{"1:S", "2:M", "3:L"}));
     }
 

@@ -1,0 +1,68 @@
+// Pictures of the receipt window's supplier and goods picks over an account
+// set, for looking at by eye: pick_shots <folder> [database]. Not a test; run
+// it with DURORA_HOME naming a home that holds the account set.
+#include "client/datamodule/DataModule.h"
+#include "client/documents/DocumentGrid.h"
+#include "client/documents/DocumentWindow.h"
+#include "client/documents/GridView.h"
+#include "client/documents/LookupField.h"
+#include "client/documents/PurchaseDocuments.h"
+#include "client/session/ClientStyle.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/LookupDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Saves the next pick dialog as a picture once it has painted, then closes it.
+void shootNextPick(const QString &file)
+{
+    QTimer::singleShot(300, [file] {
+        auto *dialog = qobject_cast<LookupDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            qWarning("no pick dialog");
+            return;
+        }
+        if (!dialog->grab().save(file))
+            qWarning("cannot write %s", qPrintable(file));
+        dialog->reject();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        qWarning("usage: pick_shots <folder> [database]");
+        return 2;
+    }
+    ClientStyle::apply(app);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString database = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("DEMO");
+    Settings().registerDataSource(DataModule::DataSourceName, {database, {}, QStringLiteral("sa"), {}, {}});
+    DataModule dm;
+    if (const db::Result r = dm.connectAccountSet(); !r) {
+        qWarning("connect: %s", qPrintable(r.message()));
+        return 1;
+    }
+    dm.session().operatorName = QStringLiteral("admin");
+    DocumentWindow w(PurchaseDocuments::receipt());
+    w.resize(1280, 720);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.runCommand(1);
+    shootNextPick(folder + QStringLiteral("/supplier-pick.png"));
+    qobject_cast<LookupField *>(w.editor(QStringLiteral("supplier")))->button()->click();
+    w.findChild<QAction *>(QStringLiteral("AddLine"))->trigger();
+    shootNextPick(folder + QStringLiteral("/goods-pick.png"));
+    QTest::keyClick(w.lineGrid()->view(), Qt::Key_F4);
+    w.runCommand(5);
+    return 0;
+}
