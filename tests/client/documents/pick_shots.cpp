@@ -1,6 +1,7 @@
 // Pictures of the receipt window's supplier and goods picks over an account
-// set, for looking at by eye: pick_shots <folder> [database]. Not a test; run
-// it with DURORA_HOME naming a home that holds the account set.
+// set, and of the windows with the picture strip, for looking at by eye:
+// pick_shots <folder> [database]. Not a test; run it with DURORA_HOME naming a
+// home that holds the account set.
 #include "client/datamodule/DataModule.h"
 #include "client/documents/DocumentGrid.h"
 #include "client/documents/DocumentWindow.h"
@@ -8,6 +9,10 @@
 #include "client/documents/LookupField.h"
 #include "client/documents/PurchaseDocuments.h"
 #include "client/session/ClientStyle.h"
+#include "client/session/LoginAttempts.h"
+#include "client/session/LoginWindow.h"
+#include "client/session/LoginWindowKind.h"
+#include "client/session/PasswordWindow.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/LookupDialog.h"
 
@@ -63,6 +68,16 @@ int main(int argc, char **argv)
     w.findChild<QAction *>(QStringLiteral("AddLine"))->trigger();
     shootNextPick(folder + QStringLiteral("/goods-pick.png"));
     QTest::keyClick(w.lineGrid()->view(), Qt::Key_F4);
-    w.runCommand(5);
+
+    LoginAttempts attempts;
+    LoginWindow login(LoginWindowKind::login(), dm, attempts);
+    login.show();
+    login.grab().save(folder + QStringLiteral("/login.png"));
+    LoginWindow change(LoginWindowKind::operatorChange(), dm, attempts);
+    change.show();
+    change.grab().save(folder + QStringLiteral("/operator-change.png"));
+    PasswordWindow password(dm);
+    password.show();
+    password.grab().save(folder + QStringLiteral("/password.png"));
     return 0;
 }
