@@ -3,9 +3,7 @@
 // pick_shots <folder> [database]. Not a test; run it with DURORA_HOME naming a
 // home that holds the account set.
 #include "client/datamodule/DataModule.h"
-#include "client/documents/DocumentGrid.h"
 #include "client/documents/DocumentWindow.h"
-#include "client/documents/GridView.h"
 #include "client/documents/LookupField.h"
 #include "client/documents/PurchaseDocuments.h"
 #include "client/session/ClientStyle.h"
@@ -13,6 +11,7 @@
 #include "client/session/LoginWindow.h"
 #include "client/session/LoginWindowKind.h"
 #include "client/session/PasswordWindow.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/LookupDialog.h"
 
@@ -67,7 +66,7 @@ int main(int argc, char **argv)
     qobject_cast<LookupField *>(w.editor(QStringLiteral("supplier")))->button()->click();
     w.findChild<QAction *>(QStringLiteral("AddLine"))->trigger();
     shootNextPick(folder + QStringLiteral("/goods-pick.png"));
-    QTest::keyClick(w.lineGrid()->view(), Qt::Key_F4);
+    QTest::keyClick(w.lineGrid(), Qt::Key_F4);
 
     LoginAttempts attempts;
     LoginWindow login(LoginWindowKind::login(), dm, attempts);

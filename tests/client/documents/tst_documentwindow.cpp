@@ -829,9 +829,9 @@ private slots:
         QVERIFY(memo);
         QTest::keyClick(memo, Qt::Key_Return);
         QCOMPARE(w->lineDataset()->state(), Dataset::State::Insert);
-        QCOMPARE(w.lines()->currentIndex(), w.lineModel()->index(1, 0));
+        QCOMPARE(w.lines()->currentIndex().row(), 1);
         if (typeRemark) {
-            w.lines()->setCurrentIndex(w.lineModel()->index(1, w.lineColumn("memo")));
+            w.lines()->setCurrentIndex(w.lines()->model()->index(1, w.lineColumn("memo")));
             QTest::keyClicks(w.lines(), "x");
             QLineEdit *editor = w.openEditor();
             QVERIFY(editor);
@@ -859,8 +859,8 @@ private slots:
         c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
         Window w(c, PurchaseDocuments::receipt());
         QCOMPARE(w->sentStates(), QList<int>{2});
-        GridView *list = w->listGrid()->view();
-        const QRect cell = list->visualRect(w->listGrid()->model()->index(0, w->listGrid()->model()->columnOf("supplier")));
+        DataGrid *list = w->listGrid();
+        const QRect cell = list->visualRect(list->model()->index(0, w->listModel()->columnOf("supplier")));
         QVERIFY(cell.isValid());
         // A double-click: the first click, then the second one.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
