@@ -156,7 +156,18 @@ void GoodsWindow::buildPages()
     m_materialGrid->setColumnReadOnly(no, true);
     m_materialGrid->setColumnReadOnly(m_materials->fieldIndex(QStringLiteral("material")), true);
     m_materialGrid->setEllipsis(no, [this](int) { pickMaterial(); });
-    m_materialGrid->setFooterSum(percentage);
+    // The shares are whole percentages: their total shows without decimals.
+    auto shareTotal = [this, percentage] {
+        qint64 total = 0;
+        for (int r = 0; r < m_materials->rowCount(); ++r)
+            total += m_materials->valueAt(r, percentage).toLongLong();
+        if (m_materials->state() == Dataset::State::Insert)
+            total += m_materials->value(percentage).toLongLong();
+        m_materialGrid->setFooterText(percentage, QString::number(total));
+    };
+    for (auto signal : {&Dataset::rowsReset, &Dataset::stateChanged, &Dataset::currentChanged})
+        connect(m_materials, signal, this, shareTotal);
+    connect(m_materials, &Dataset::rowChanged, this, shareTotal);
     m_materialGrid->setItemDelegateForColumn(percentage, new WholeNumberDelegate(m_materialGrid));
     m_goodsPages->addTab(m_materialGrid, QStringLiteral("材料"));
     m_right->addWidget(m_goodsPages);

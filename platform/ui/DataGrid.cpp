@@ -6,7 +6,6 @@
 #include <QIdentityProxyModel>
 #include <QIntValidator>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -804,20 +803,7 @@ QString DataGrid::footerText(int column) const
         return own.toString();
     if (!m_sums.value(column))
         return m_footerTexts.value(column);
-    const Money sum = footerSum(column);
-    // A column of whole numbers sums without decimals; its first value tells.
-    const QAbstractItemModel *m = sourceModel();
-    bool whole = false;
-    for (int r = 0; m && r < qMin(m->rowCount(), 8); ++r) {
-        const QVariant v = m->data(m->index(r, column), Qt::EditRole);
-        if (v.isNull())
-            continue;
-        whole = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
-        break;
-    }
-    if (whole)
-        return QLocale(QLocale::C).toString(qlonglong(sum.units() / Money::Scale));
-    return sum.toDisplayString();
+    return footerSum(column).toDisplayString();
 }
 
 void DataGrid::dataChangedFor(const QModelIndex &from, const QModelIndex &to)
