@@ -1,6 +1,7 @@
 #include "setmanager/AccountSets.h"
 
 #include "platform/crypto/PasswordHash.h"
+#include "platform/crypto/PasswordRule.h"
 #include "platform/db/BackupFile.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
@@ -73,6 +74,8 @@ db::Result AccountSets::check(const NewAccountSet &set)
         return db::Result::failure(msg::adminTooLong());
     if (set.adminPassword.isEmpty())
         return db::Result::failure(msg::passwordEmpty());
+    if (!PasswordRule::acceptable(set.adminPassword))
+        return db::Result::failure(PasswordRule::lengthText());
     return {};
 }
 

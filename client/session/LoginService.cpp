@@ -2,7 +2,10 @@
 
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbServer.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/log/ErrorLog.h"
 
 #include <QSqlQuery>
 
@@ -10,20 +13,105 @@ using schema::ColumnType;
 
 namespace LoginService {
 
+namespace {
+
+constexpr int kFreeTries = 2;
+constexpr int kLongestWait = 600;
+
+struct Failures {
+    bool recorded = false;
+    int count = 0;
+    QDateTime last;
+};
+
+db::Result failed(const QSqlError &error) { return db::Result::fromSqlError(error); }
+
+// The operator's failures; nothing recorded reads as none.
+db::Result readFailures(const QSqlDatabase &database, int operatorId, Failures *out)
+{
+    const db::SqlDialect &dialect = db::SqlDialect::of(database);
+    QSqlQuery q(database);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT \"failures\", \"lastfailure\" FROM \"loginfailure\" WHERE \"clientid\" = ?"));
+    q.addBindValue(dialect.toDb(operatorId, ColumnType::Integer));
+    if (!q.exec())
+        return failed(q.lastError());
+    if (q.next()) {
+        out->recorded = true;
+        out->count = dialect.fromDb(q.value(0), ColumnType::Integer).toInt();
+        out->last = dialect.fromDb(q.value(1), ColumnType::DateTime).toDateTime();
+    }
+    return {};
+}
+
+// Counts one more failure in one transaction, so tries from two
+// workstations at once both count.
+db::Result recordFailure(const QSqlDatabase &database, int operatorId, const QDateTime &now, int *count)
+{
+    const db::SqlDialect &dialect = db::SqlDialect::of(database);
+    QSqlQuery q(database);  // outlives the transaction (PostgreSQL)
+    db::TransactionGuard tx(database);
+    if (!tx.isActive() || !tx.lockTable(QStringLiteral("loginfailure")))
+        return failed(tx.error());
+    Failures current;
+    if (db::Result r = readFailures(database, operatorId, &current); !r)
+        return r;
+    *count = current.count + 1;
+    q.prepare(current.recorded
+                  ? QStringLiteral("UPDATE \"loginfailure\" SET \"failures\" = ?, \"lastfailure\" = ? WHERE \"clientid\" = ?")
+                  : QStringLiteral("INSERT INTO \"loginfailure\" (\"failures\", \"lastfailure\", \"clientid\") VALUES (?, ?, ?)"));
+    q.addBindValue(dialect.toDb(*count, ColumnType::Integer));
+    q.addBindValue(dialect.toDb(now, ColumnType::DateTime));
+    q.addBindValue(dialect.toDb(operatorId, ColumnType::Integer));
+    if (!q.exec())
+        return failed(q.lastError());
+    if (!tx.commit())
+        return failed(tx.error());
+    return {};
+}
+
+db::Result clearFailures(const QSqlDatabase &database, int operatorId)
+{
+    QSqlQuery q(database);
+    q.prepare(QStringLiteral("DELETE FROM \"loginfailure\" WHERE \"clientid\" = ?"));
+    q.addBindValue(db::SqlDialect::of(database).toDb(operatorId, ColumnType::Integer));
+    if (!q.exec())
+        return failed(q.lastError());
+    return {};
+}
+
+LoginResult failure(const db::Result &r)
+{
+    LoginResult result;
+    result.message = r.message();
+    return result;
+}
+
+}  // namespace
+
 QString unknownNameText() { return QStringLiteral("请确认登录的用户名是否正确！"); }
 QString wrongPasswordText() { return QStringLiteral("请确认登录的密码是否正确！"); }
+QString waitText(int seconds) { return QStringLiteral("密码错误次数过多，请%1秒后再试！").arg(seconds); }
+QString failedBeforeText(int failures) { return QStringLiteral("自上次登录以来，密码已输错%1次！").arg(failures); }
 
-LoginResult check(const QSqlDatabase &database, const QString &name, const QString &password)
+int waitAfter(int failures)
+{
+    if (failures <= kFreeTries)
+        return 0;
+    // 5, 10, 20, ... seconds, at most ten minutes.
+    const int doublings = std::min(failures - kFreeTries - 1, 16);
+    return std::min(5 << doublings, kLongestWait);
+}
+
+LoginResult check(const QSqlDatabase &database, const QString &name, const QString &password, const QDateTime &now)
 {
     LoginResult result;
     const db::SqlDialect &dialect = db::SqlDialect::of(database);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     // Letter case is compared here, not in SQL: SQLite's lower() knows ASCII only.
-    if (!q.exec(QStringLiteral("SELECT \"clientid\", \"clientname\", \"password\", \"unauditflag\" FROM \"clientright\" ORDER BY \"clientid\""))) {
-        result.message = db::Result::fromSqlError(q.lastError()).message();
-        return result;
-    }
+    if (!q.exec(QStringLiteral("SELECT \"clientid\", \"clientname\", \"password\", \"unauditflag\" FROM \"clientright\" ORDER BY \"clientid\"")))
+        return failure(failed(q.lastError()));
     bool found = false;
     QString stored;
     while (q.next()) {
@@ -41,15 +129,45 @@ LoginResult check(const QSqlDatabase &database, const QString &name, const QStri
         if (exact)
             break;
     }
+    q.finish();
     if (!found) {
+        ErrorLog::write(QStringLiteral("login"), QStringLiteral("unknown operator name"));
         result.outcome = LoginResult::Outcome::UnknownName;
         result.message = unknownNameText();
         return result;
     }
+
+    const QDateTime at = now.isValid() ? now : db::DbServer::now(database);
+    Failures before;
+    if (db::Result r = readFailures(database, result.operatorId, &before); !r)
+        return failure(r);
+    const int wait = waitAfter(before.count);
+    if (wait > 0 && before.last.isValid() && at.isValid()) {
+        const qint64 left = at.msecsTo(before.last.addSecs(wait));
+        if (left > 0) {
+            result.outcome = LoginResult::Outcome::Waiting;
+            result.message = waitText(int((left + 999) / 1000));
+            return result;
+        }
+    }
+
     if (!PasswordHash::verify(password, stored)) {
+        int count = 0;
+        if (db::Result r = recordFailure(database, result.operatorId, at, &count); !r)
+            return failure(r);
+        ErrorLog::write(QStringLiteral("login"),
+                        QStringLiteral("wrong password for operator %1 (%2 in a row)").arg(result.operatorId).arg(count));
         result.outcome = LoginResult::Outcome::WrongPassword;
         result.message = wrongPasswordText();
         return result;
+    }
+    if (before.count > 0) {
+        if (db::Result r = clearFailures(database, result.operatorId); !r)
+            return failure(r);
+        ErrorLog::write(QStringLiteral("login"), QStringLiteral("operator %1 logged in after %2 wrong passwords")
+                                                     .arg(result.operatorId).arg(before.count));
+        result.failedBefore = before.count;
+        result.notice = failedBeforeText(before.count);
     }
     result.outcome = LoginResult::Outcome::LoggedIn;
     return result;

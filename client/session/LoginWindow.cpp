@@ -146,9 +146,17 @@ void LoginWindow::tryLogin()
         else
             m_password->setFocus();
         return;
+    case LoginResult::Outcome::Waiting:
+        // Not a wrong password: the try was not made.
+        Prompt::info(r.message, Prompt::defaultCaption(), this);
+        m_password->clear();
+        m_password->setFocus();
+        return;
     case LoginResult::Outcome::LoggedIn:
         break;
     }
+    if (!r.notice.isEmpty())
+        Prompt::info(r.notice, Prompt::defaultCaption(), this);
     Session &s = m_dm.session();
     s.operatorName = r.operatorName;
     if (m_kind.startUp)

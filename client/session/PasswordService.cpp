@@ -1,6 +1,7 @@
 #include "client/session/PasswordService.h"
 
 #include "platform/crypto/PasswordHash.h"
+#include "platform/crypto/PasswordRule.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
@@ -22,13 +23,10 @@ PasswordChange change(const QSqlDatabase &database, const QString &operatorName,
                       const QString &newPassword, const QString &confirmation)
 {
     const QString name = operatorName.trimmed();
-    const QString oldText = oldPassword.trimmed();
-    const QString newText = newPassword.trimmed();
-    const QString confirmText = confirmation.trimmed();
-    const QString lengthRule = QStringLiteral("密码由3--20个字符组成！！");
-    if (newText.size() <= 2 || confirmText.size() <= 2)
-        return refused(lengthRule);
-    if (newText != confirmText)
+    // Passwords are compared as typed, as the login does.
+    if (!PasswordRule::acceptable(newPassword) || !PasswordRule::acceptable(confirmation))
+        return refused(PasswordRule::lengthText());
+    if (newPassword != confirmation)
         return refused(QStringLiteral("确认密码不相同，请确认！！"));
 
     const db::SqlDialect &dialect = db::SqlDialect::of(database);
@@ -43,12 +41,12 @@ PasswordChange change(const QSqlDatabase &database, const QString &operatorName,
         return failed(q.lastError());
     bool matches = false;
     while (q.next() && !matches)
-        matches = PasswordHash::verify(oldText, dialect.fromDb(q.value(0), ColumnType::Text).toString());
+        matches = PasswordHash::verify(oldPassword, dialect.fromDb(q.value(0), ColumnType::Text).toString());
     q.finish();
     if (!matches)
         return refused(QStringLiteral("原密码错误，你不能修改%1用户的密码！").arg(name));
 
-    const QString hash = PasswordHash::hash(newText);
+    const QString hash = PasswordHash::hash(newPassword);
     if (hash.isEmpty())
         return {PasswordChange::Outcome::Failed, QStringLiteral("无法生成密码的散列值！")};
     q.prepare(QStringLiteral("UPDATE \"clientright\" SET \"password\" = ? WHERE \"clientname\" = ?"));

@@ -15,7 +15,7 @@ namespace PasswordService {
 
 QString changedText();  // "密码修改成功！"
 
-// All four values are taken trimmed.
+// The name is taken trimmed; the passwords as typed, under PasswordRule.
 PasswordChange change(const QSqlDatabase &database, const QString &operatorName, const QString &oldPassword,
                       const QString &newPassword, const QString &confirmation);
 

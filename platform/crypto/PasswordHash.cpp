@@ -27,9 +27,8 @@ QString hash(const QString &password)
 
 bool verify(const QString &password, const QString &stored)
 {
-    if (stored.isEmpty())
-        return password.isEmpty();
-    if (!ready())
+    // An operator without a stored hash cannot log in at all.
+    if (stored.isEmpty() || !ready())
         return false;
     const QByteArray encoded = stored.toLatin1();
     const QByteArray utf8 = password.toUtf8();

@@ -7,7 +7,7 @@ namespace PasswordHash {
 // The encoded hash ("$argon2id$..."), or an empty string on failure.
 QString hash(const QString &password);
 // True when the password matches the stored hash. An empty stored value
-// matches only the empty password.
+// matches nothing.
 bool verify(const QString &password, const QString &stored);
 
 }  // namespace PasswordHash

@@ -183,17 +183,20 @@ private slots:
         QTest::addColumn<QString>("admin");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no code") << "" << "公司" << "boss" << "pw" << "帐套编码不能为空！";
-        QTest::newRow("no name") << "ABC" << " " << "boss" << "pw" << "帐套名称不能为空！";
-        QTest::newRow("short code") << "AB" << "公司" << "boss" << "pw" << kRule;
-        QTest::newRow("code over 10") << "ABCDEFGHIJK" << "公司" << "boss" << "pw" << kRule;
-        QTest::newRow("bad code") << "AB-C" << "公司" << "boss" << "pw" << kRule;
-        QTest::newRow("same code other case") << "taken" << "公司" << "boss" << "pw" << kDuplicate;
-        QTest::newRow("the catalogue's name") << "SYSTEM" << "公司" << "boss" << "pw" << kDuplicate;
-        QTest::newRow("name over 10") << "ABC" << "一二三四五六七八九十一" << "boss" << "pw" << "帐套名称不能超过10个字符！";
-        QTest::newRow("no operator") << "ABC" << "公司" << "" << "pw" << "用户名称不能为空！";
-        QTest::newRow("operator over 10") << "ABC" << "公司" << "abcdefghijk" << "pw" << "用户名称不能超过10个字符！";
+        QTest::newRow("no code") << "" << "公司" << "boss" << "pwd" << "帐套编码不能为空！";
+        QTest::newRow("no name") << "ABC" << " " << "boss" << "pwd" << "帐套名称不能为空！";
+        QTest::newRow("short code") << "AB" << "公司" << "boss" << "pwd" << kRule;
+        QTest::newRow("code over 10") << "ABCDEFGHIJK" << "公司" << "boss" << "pwd" << kRule;
+        QTest::newRow("bad code") << "AB-C" << "公司" << "boss" << "pwd" << kRule;
+        QTest::newRow("same code other case") << "taken" << "公司" << "boss" << "pwd" << kDuplicate;
+        QTest::newRow("the catalogue's name") << "SYSTEM" << "公司" << "boss" << "pwd" << kDuplicate;
+        QTest::newRow("name over 10") << "ABC" << "一二三四五六七八九十一" << "boss" << "pwd" << "帐套名称不能超过10个字符！";
+        QTest::newRow("no operator") << "ABC" << "公司" << "" << "pwd" << "用户名称不能为空！";
+        QTest::newRow("operator over 10") << "ABC" << "公司" << "abcdefghijk" << "pwd" << "用户名称不能超过10个字符！";
         QTest::newRow("no password") << "ABC" << "公司" << "boss" << "" << "密码不能为空！";
+        QTest::newRow("password of one character") << "ABC" << "公司" << "boss" << "p" << "密码由3--20个字符组成！！";
+        QTest::newRow("password of blanks") << "ABC" << "公司" << "boss" << "    " << "密码由3--20个字符组成！！";
+        QTest::newRow("password over 20") << "ABC" << "公司" << "boss" << QString(21, u'p') << "密码由3--20个字符组成！！";
     }
     void refusedCreationsLeaveNothing()
     {

@@ -153,7 +153,7 @@ NewAccountSet newSet(const QString &code, const QString &name)
     s.code = code;
     s.name = name;
     s.adminName = QStringLiteral("admin");
-    s.adminPassword = QStringLiteral("pw");
+    s.adminPassword = QStringLiteral("pwd");
     return s;
 }
 
@@ -380,13 +380,13 @@ private slots:
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("codeAfter");
-        QTest::newRow("no code") << "" << "公司" << "boss" << "pw" << "pw" << info("帐套编码不能为空！") << "";
-        QTest::newRow("no name") << "abc" << "" << "boss" << "pw" << "pw" << info("帐套名称不能为空！") << "Abc";
-        QTest::newRow("short code") << "ab" << "公司" << "boss" << "pw" << "pw" << info("帐套编码由3-10位字母和数字组成！") << "";
-        QTest::newRow("taken in another case") << "taken" << "公司" << "boss" << "pw" << "pw" << info("帐套编码不能重复！") << "";
-        QTest::newRow("no operator") << "abc" << "公司" << "" << "pw" << "pw" << info("用户名称不能为空！") << "Abc";
+        QTest::newRow("no code") << "" << "公司" << "boss" << "pwd" << "pw" << info("帐套编码不能为空！") << "";
+        QTest::newRow("no name") << "abc" << "" << "boss" << "pwd" << "pw" << info("帐套名称不能为空！") << "Abc";
+        QTest::newRow("short code") << "ab" << "公司" << "boss" << "pwd" << "pw" << info("帐套编码由3-10位字母和数字组成！") << "";
+        QTest::newRow("taken in another case") << "taken" << "公司" << "boss" << "pwd" << "pw" << info("帐套编码不能重复！") << "";
+        QTest::newRow("no operator") << "abc" << "公司" << "" << "pwd" << "pw" << info("用户名称不能为空！") << "Abc";
         QTest::newRow("no password") << "abc" << "公司" << "boss" << "" << "" << info("密码不能为空！") << "Abc";
-        QTest::newRow("passwords differ") << "abc" << "公司" << "boss" << "pw" << "pW" << info("两次输入的密码不一致！") << "Abc";
+        QTest::newRow("passwords differ") << "abc" << "公司" << "boss" << "pwd" << "pWd" << info("两次输入的密码不一致！") << "Abc";
     }
     void createRefuses()
     {

@@ -1,5 +1,8 @@
 #include "client/session/LoginService.h"
+#include "platform/log/ErrorLog.h"
 #include "tests/client/session/SessionFixture.h"
+
+#include <QFile>
 
 #include <QTest>
 
@@ -56,6 +59,85 @@ private slots:
         QCOMPARE(r.operatorId, operatorId);
         QCOMPARE(r.operatorName, storedName);
         QCOMPARE(r.canUnaudit, operatorId == 1);
+    }
+
+    void waitsLongerAfterEachFailureAcrossRestarts_data() { testing::addBackendRows(); }
+    void waitsLongerAfterEachFailureAcrossRestarts()
+    {
+        QFETCH(QString, backend);
+        SessionFixture f(backend);
+        f.addOperator(1, QStringLiteral("Admin"), QStringLiteral("secret1"));
+        f.addOperator(2, QStringLiteral("clerk"), QStringLiteral("clerk1"));
+        const QDateTime t0(QDate(2024, 3, 1), QTime(9, 0));
+        using O = LoginResult::Outcome;
+        // Each step runs on a connection of its own, as a restarted program would.
+        int step = 0;
+        auto attempt = [&](const QString &name, const QString &password, int seconds) {
+            QSqlDatabase d = f.fixture.connect(QStringLiteral("acct"), QStringLiteral("run%1").arg(++step));
+            return LoginService::check(d, name, password, t0.addSecs(seconds));
+        };
+        struct Try { const char *name; const char *password; int at; O outcome; QString message; };
+        const QString wrong = LoginService::wrongPasswordText();
+        const QList<Try> tries{
+            {"Admin", "guess1", 0, O::WrongPassword, wrong},
+            {"Admin", "guess2", 0, O::WrongPassword, wrong},
+            {"Admin", "guess3", 1, O::WrongPassword, wrong},
+            // Three in a row: five seconds from the last, even with the right password.
+            {"Admin", "secret1", 3, O::Waiting, LoginService::waitText(3)},
+            {"clerk", "clerk1", 3, O::LoggedIn, QString()},  // others are not held up
+            {"Admin", "guess4", 6, O::WrongPassword, wrong},
+            {"Admin", "guess5", 15, O::Waiting, LoginService::waitText(1)},
+            {"Admin", "guess5", 16, O::WrongPassword, wrong},
+            {"Admin", "secret1", 35, O::Waiting, LoginService::waitText(1)},
+            {"Admin", "secret1", 36, O::LoggedIn, QString()},
+            {"Admin", "guess6", 36, O::WrongPassword, wrong},  // counting starts afresh
+            {"Admin", "secret1", 36, O::LoggedIn, QString()},
+        };
+        for (const Try &t : tries) {
+            const LoginResult r = attempt(QString::fromUtf8(t.name), QString::fromUtf8(t.password), t.at);
+            const QByteArray where = QByteArray(t.name) + " " + t.password + " at " + QByteArray::number(t.at);
+            QVERIFY2(r.outcome == t.outcome, where.constData());
+            QVERIFY2(r.message == t.message, qPrintable(where + ": " + r.message));
+        }
+        const LoginResult last = attempt(QStringLiteral("Admin"), QStringLiteral("secret1"), 40);
+        QCOMPARE(last.failedBefore, 0);
+        QVERIFY(last.notice.isEmpty());
+    }
+
+    void loginAfterFailuresSaysHowMany_data() { testing::addBackendRows(); }
+    void loginAfterFailuresSaysHowMany()
+    {
+        QFETCH(QString, backend);
+        SessionFixture f(backend);
+        f.addOperator(1, QStringLiteral("Admin"), QStringLiteral("secret1"));
+        f.connect();
+        const QDateTime t0(QDate(2024, 3, 1), QTime(9, 0));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(LoginService::check(f.dm.database(), QStringLiteral("Admin"), QStringLiteral("nope"), t0).outcome,
+                     LoginResult::Outcome::WrongPassword);
+        const LoginResult r = LoginService::check(f.dm.database(), QStringLiteral("Admin"), QStringLiteral("secret1"), t0);
+        QVERIFY(r.loggedIn());
+        QCOMPARE(r.failedBefore, 2);
+        QCOMPARE(r.notice, QStringLiteral("自上次登录以来，密码已输错2次！"));
+        // The wrong tries are in the log, the password is not.
+        QFile log(ErrorLog::filePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QCOMPARE(text.count(QStringLiteral("wrong password for operator 1")), 2);
+        QVERIFY(!text.contains(QStringLiteral("nope")));
+        QCOMPARE(log.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
+
+    void emptyStoredPasswordLetsNobodyIn_data() { testing::addBackendRows(); }
+    void emptyStoredPasswordLetsNobodyIn()
+    {
+        QFETCH(QString, backend);
+        SessionFixture f(backend);
+        f.addOperator(1, QStringLiteral("Admin"), QStringLiteral("secret1"));
+        f.exec(QStringLiteral("UPDATE \"clientright\" SET \"password\" = ? WHERE \"clientid\" = 1"), {QString()});
+        f.connect();
+        const LoginResult r = LoginService::check(f.dm.database(), QStringLiteral("Admin"), QString());
+        QCOMPARE(r.outcome, LoginResult::Outcome::WrongPassword);
     }
 
     void reportsDatabaseErrors()

@@ -22,11 +22,14 @@ private slots:
             row("three characters") << "secret1" << "abc" << "abc" << "密码修改成功！" << "abc";
             row("two characters") << "secret1" << "ab" << "ab" << lengthRule << "secret1";
             row("short confirmation") << "secret1" << "abcd" << "ab" << lengthRule << "secret1";
-            row("blanks do not count") << "secret1" << "  ab  " << "ab" << lengthRule << "secret1";
-            row("trimmed") << "  secret1 " << " abc  " << "abc " << "密码修改成功！" << "abc";
+            row("blanks count, as at login") << "secret1" << " ab" << " ab" << "密码修改成功！" << " ab";
+            row("blanks alone are no password") << "secret1" << "   " << "   " << lengthRule << "secret1";
+            row("old password not trimmed") << " secret1" << "abcd" << "abcd" << "原密码错误，你不能修改Admin用户的密码！" << "secret1";
+            row("no blank dropped from the new one") << "secret1" << " abc" << "abc" << "确认密码不相同，请确认！！" << "secret1";
             row("mismatch") << "secret1" << "abcd" << "abce" << "确认密码不相同，请确认！！" << "secret1";
             row("wrong old password") << "secret2" << "abcd" << "abcd" << "原密码错误，你不能修改Admin用户的密码！" << "secret1";
-            row("no upper limit") << "secret1" << QString(40, u'x') << QString(40, u'x') << "密码修改成功！" << QString(40, u'x');
+            row("twenty characters") << "secret1" << QString(20, u'x') << QString(20, u'x') << "密码修改成功！" << QString(20, u'x');
+            row("over twenty characters") << "secret1" << QString(21, u'x') << QString(21, u'x') << lengthRule << "secret1";
             row("quote and Chinese") << "secret1" << "o'中\\x" << "o'中\\x" << "密码修改成功！" << "o'中\\x";
         }
     }
