@@ -1,5 +1,6 @@
 // tradedesk: splash, account-set choice, login, then the main window.
 #include "client/datamodule/DataModule.h"
+#include "client/documents/DocumentStore.h"
 #include "client/mainwindow/MainWindow.h"
 #include "client/mainwindow/WindowRegistry.h"
 #include "client/session/AccountSetWindow.h"
@@ -7,6 +8,7 @@
 #include "client/session/LoginAttempts.h"
 #include "client/session/LoginWindow.h"
 #include "client/session/SplashWindow.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/settings/Settings.h"
 
 #include <QApplication>
@@ -48,6 +50,12 @@ int main(int argc, char *argv[])
     if (!login->loginSucceeded())
         return 0;
     login.reset();
+    // Drafts that programs of this workstation left when they ended unsaved.
+    int swept = 0;
+    if (const db::Result r = DocumentStore::sweepDrafts(dataModule.database(), Settings().computerName(), {}, &swept); !r)
+        ErrorLog::write(QStringLiteral("drafts"), r.message());
+    else if (swept > 0)
+        ErrorLog::write(QStringLiteral("drafts"), QStringLiteral("%1 unsaved drafts swept").arg(swept));
 
     MainWindow mainWindow(dataModule, attempts);
     // Without a window manager (a virtual display) maximising does nothing.

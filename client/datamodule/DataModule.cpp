@@ -156,7 +156,9 @@ QString DataModule::postErrorText(const QString &dataset, db::ErrorKind kind)
 void DataModule::handlePostError(Dataset &dataset, const db::Result &error)
 {
     const QString text = postErrorText(dataset.objectName(), error.kind());
-    if (text.isEmpty())
+    if (error.isRefused())
+        Prompt::info(error.message());
+    else if (text.isEmpty())
         Prompt::error(error.message());
     else
         Prompt::info(text);

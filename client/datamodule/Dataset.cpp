@@ -4,6 +4,7 @@
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
+#include "platform/db/TransactionGuard.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -52,6 +53,22 @@ bool Dataset::fail(const db::Result &r)
 {
     m_lastError = r;
     return false;
+}
+
+db::Result Dataset::guardedWrite(const Row *original, const Row *row, const std::function<db::Result()> &write)
+{
+    if (!m_writeGuard)
+        return write();
+    db::TransactionGuard tx(m_db);
+    if (!tx.isActive())
+        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = m_writeGuard(*this, original, row); !r)
+        return r;
+    if (db::Result r = write(); !r)
+        return r;
+    if (!tx.commit())
+        return db::Result::fromSqlError(tx.error());
+    return {};
 }
 
 void Dataset::setState(State s)
@@ -751,7 +768,9 @@ bool Dataset::post()
     Row row = m_buffer;
     const bool inserting = m_state == State::Insert;
     db::RowGateway gateway(m_db, m_table);
-    const db::Result r = inserting ? gateway.insert(row) : gateway.update(rowAt(m_editRow), row);
+    const Row original = inserting ? Row() : rowAt(m_editRow);
+    const db::Result r = guardedWrite(inserting ? nullptr : &original, &row,
+                                      [&] { return inserting ? gateway.insert(row) : gateway.update(original, row); });
     if (!r) {
         m_lastError = r;
         // The row stays in its state with the values typed.
@@ -822,7 +841,7 @@ bool Dataset::remove()
     if (m_current < 0)
         return fail(db::Result::failure(QStringLiteral("no current row")));
     const Row old = rowAt(m_current);
-    if (const db::Result r = db::RowGateway(m_db, m_table).remove(old); !r)
+    if (const db::Result r = guardedWrite(&old, nullptr, [&] { return db::RowGateway(m_db, m_table).remove(old); }); !r)
         return fail(r);
     m_rows.removeAt(m_current);
     --m_loadedRows;

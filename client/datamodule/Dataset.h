@@ -62,6 +62,12 @@ public:
     std::function<bool(Dataset &)> beforePost;
     std::function<void(Dataset &)> afterPost;
     std::function<bool(Dataset &, const db::Result &)> onPostError;
+    // Runs inside the transaction of each insert, update and delete, before
+    // the statement: original is the stored row (none for an insert), row the
+    // new values (none for a delete). A result that is not ok rolls the write
+    // back and becomes the error.
+    using WriteGuard = std::function<db::Result(Dataset &, const Row *original, const Row *row)>;
+    void setWriteGuard(WriteGuard guard) { m_writeGuard = std::move(guard); }
 
     bool open();
     void close();
@@ -147,6 +153,7 @@ private:
     void onMasterMoved();
     QVariant masterValue() const;
     bool fail(const db::Result &r);
+    db::Result guardedWrite(const Row *original, const Row *row, const std::function<db::Result()> &write);
 
     schema::Table m_table;
     QSqlDatabase m_db;
@@ -158,6 +165,7 @@ private:
     Filter m_filter;
     int m_pageSize = 0;
     mutable QList<int> m_totalPositions;
+    WriteGuard m_writeGuard;
 
     // Rows in order; in a paged dataset a row not read yet is empty.
     mutable QVector<Row> m_rows;

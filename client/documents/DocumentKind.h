@@ -4,10 +4,12 @@
 // negates, its line computation, its required fields and its texts. The
 // kinds differ in these values only.
 #include "client/documents/DocumentMessages.h"
+#include "platform/db/DbError.h"
 #include "schema/Schema.h"
 
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -35,6 +37,20 @@ struct DocumentKind {
         QString message;
     };
 
+    // What a kind adds to the save, audit, unaudit, delete and reversal of its
+    // documents. A hook runs inside the command's transaction after the
+    // command's own writes; a refusal or failure undoes the whole command.
+    struct HookCall {
+        QSqlDatabase database;
+        qint64 id = 0;         // the document (a reversal: the new copy)
+        QVariantList header;   // its header as the command leaves it (delete: as it was)
+        qint64 sourceId = 0;   // a reversal: the reversed document
+    };
+    using Hook = std::function<db::Result(const HookCall &)>;
+    struct Hooks {
+        Hook afterSave, afterAudit, afterUnaudit, afterDelete, afterReversal;
+    };
+
     QString name;          // "采购收货单", used in the texts
     QString headerTable;   // "purchase"
     QString lineTable;     // "purchasedetail"
@@ -59,6 +75,7 @@ struct DocumentKind {
     std::function<void(const schema::Table &lines, QVariantList &line)> computeLine;
     QList<StockNote> stockNotes;
     DocumentMessages messages;
+    Hooks hooks;
 
     // "0000000" followed by the decimal digits, not padded.
     static QString numberText(qint64 code) { return QStringLiteral("0000000") + QString::number(code); }

@@ -5,7 +5,10 @@
 #include "client/documents/StockNoteWriter.h"
 #include "client/documents/TableAccess.h"
 #include "platform/db/Money.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -18,6 +21,7 @@ QString filled(const QString &text, const DocumentLifecycle::Flags &flags)
 
 // A document re-read under a lock on its header table, inside the guard's transaction.
 struct Locked {
+    QSqlDatabase database;
     db::TransactionGuard guard;
     TableAccess headers;
     std::optional<QVariantList> row;
@@ -25,7 +29,7 @@ struct Locked {
     db::Result error;
 
     Locked(QSqlDatabase database, const DocumentKind &kind, qint64 id)
-        : guard(database), headers(database, kind.headerTable)
+        : database(database), guard(database), headers(database, kind.headerTable)
     {
         if (!guard.isActive() || !guard.lockTable(kind.headerTable)) {
             error = guardError(guard);
@@ -33,17 +37,28 @@ struct Locked {
         }
         row = headers.rowWhere(kind.idField, id);
         if (!row) {
-            error = headers.error().ok() ? db::Result::failure(QStringLiteral("%1 %2 no longer exists").arg(kind.headerTable).arg(id))
-                                         : headers.error();
+            error = headers.error().ok() ? DocumentRefusal::refuse(DocumentLifecycle::goneText()) : headers.error();
             return;
         }
         flags = DocumentLifecycle::Flags::of(headers.table(), *row);
     }
     bool ok() const { return error.ok(); }
-    db::Result set(const DocumentKind &kind, qint64 id, const QVariantMap &values)
+    db::Result runHook(const DocumentKind::Hook &hook, const DocumentKind &kind, qint64 id, qint64 sourceId = 0)
+    {
+        if (!hook)
+            return {};
+        const std::optional<QVariantList> now = headers.rowWhere(kind.idField, id);
+        if (!now)
+            return headers.error();
+        return hook({database, id, *now, sourceId});
+    }
+    // Writes the flag values, runs the kind's hook, commits.
+    db::Result set(const DocumentKind &kind, qint64 id, const QVariantMap &values, const DocumentKind::Hook &hook = {})
     {
         if (!headers.update(values, kind.idField, id))
             return headers.error();
+        if (db::Result r = runHook(hook, kind, id); !r)
+            return r;
         if (!guard.commit())
             return guardError(guard);
         return {};
@@ -78,6 +93,22 @@ db::Result writeNotes(db::TransactionGuard &guard, QSqlDatabase database, const 
 }
 
 }  // namespace
+
+QString DocumentLifecycle::unauditRightText() { return QStringLiteral("你无权取消审核！"); }
+QString DocumentLifecycle::goneText() { return QStringLiteral("该单据已不存在，可能已被其他用户删除！"); }
+
+db::Result DocumentLifecycle::mayUnaudit(QSqlDatabase database, const Operator &by, bool *allowed)
+{
+    const db::SqlDialect &dialect = db::SqlDialect::of(database);
+    QSqlQuery q(database);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT \"unauditflag\" FROM \"clientright\" WHERE \"clientid\" = ?"));
+    q.addBindValue(dialect.toDb(by.id, schema::ColumnType::Integer));
+    if (!q.exec())
+        return db::Result::fromSqlError(q.lastError());
+    *allowed = q.next() && dialect.fromDb(q.value(0), schema::ColumnType::Bool).toBool();
+    return {};
+}
 
 DocumentLifecycle::Flags DocumentLifecycle::Flags::of(const schema::Table &header, const QVariantList &row)
 {
@@ -142,8 +173,8 @@ QString DocumentLifecycle::reversalUnaudited(const DocumentKind &kind, const Fla
     return flags.audited || flags.posted ? QString() : filled(kind.messages.reversalNotAudited, flags);
 }
 
-db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &kind, qint64 id,
-                                    const QString &operatorName, const QString &warehouse)
+db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const Operator &by,
+                                    const QString &warehouse)
 {
     Locked doc(database, kind, id);
     if (!doc.ok())
@@ -151,7 +182,7 @@ db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &k
     const QString refusal = auditRefusal(kind, doc.flags);
     if (!refusal.isEmpty())
         return DocumentRefusal::refuse(refusal);
-    QVariantMap values{{QStringLiteral("auditflag"), true}, {QStringLiteral("audit"), operatorName}};
+    QVariantMap values{{QStringLiteral("auditflag"), true}, {QStringLiteral("audit"), by.name}};
     if (!warehouse.isEmpty())
         values.insert(QStringLiteral("warehouse"), warehouse);
     if (!doc.headers.update(values, kind.idField, id))
@@ -160,6 +191,8 @@ db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &k
     for (auto it = values.begin(); it != values.end(); ++it)
         header[doc.headers.position(it.key())] = it.value();
     if (const db::Result r = writeNotes(doc.guard, database, kind, header, id); !r)
+        return r;
+    if (const db::Result r = doc.runHook(kind.hooks.afterAudit, kind, id); !r)
         return r;
     if (!doc.guard.commit())
         return guardError(doc.guard);
@@ -172,7 +205,7 @@ db::Result DocumentLifecycle::writeStockNotes(QSqlDatabase database, const Docum
     if (!doc.ok())
         return doc.error;
     if (!doc.flags.audited)
-        return db::Result::failure(QStringLiteral("%1 is not audited").arg(doc.flags.no));
+        return DocumentRefusal::refuse(filled(kind.messages.postNotAudited, doc.flags));
     if (const db::Result r = writeNotes(doc.guard, database, kind, *doc.row, id); !r)
         return r;
     if (!doc.guard.commit())
@@ -180,11 +213,17 @@ db::Result DocumentLifecycle::writeStockNotes(QSqlDatabase database, const Docum
     return {};
 }
 
-db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const Operator &by)
 {
     Locked doc(database, kind, id);
     if (!doc.ok())
         return doc.error;
+    // The right is read here, not taken from the caller: revoking it counts at once.
+    bool allowed = false;
+    if (const db::Result r = mayUnaudit(database, by, &allowed); !r)
+        return r;
+    if (!allowed)
+        return DocumentRefusal::refuse(unauditRightText());
     const QString refusal = unauditRefusal(kind, doc.flags);
     if (!refusal.isEmpty())
         return DocumentRefusal::refuse(refusal);
@@ -193,7 +232,7 @@ db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind 
                        {QStringLiteral("usedflag"), false}};
     if (kind.unauditClearsWarehouse)
         values.insert(QStringLiteral("warehouse"), QVariant());
-    return doc.set(kind, id, values);
+    return doc.set(kind, id, values, kind.hooks.afterUnaudit);
 }
 
 db::Result DocumentLifecycle::post(QSqlDatabase database, const DocumentKind &kind, qint64 id)
@@ -275,6 +314,8 @@ db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind 
     }
     if (!DocumentNumbering::writeCounter(database, kind.counter, number->code, std::nullopt, &error))
         return error;
+    if (const db::Result r = doc.runHook(kind.hooks.afterReversal, kind, number->id, id); !r)
+        return r;
     if (!doc.guard.commit())
         return guardError(doc.guard);
     if (copyId)

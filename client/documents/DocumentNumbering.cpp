@@ -2,6 +2,7 @@
 
 #include "client/documents/TableAccess.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/log/ErrorLog.h"
 
 namespace {
 const QString kCounters = QStringLiteral("controlno");
@@ -24,17 +25,24 @@ DocumentNumbering::Sequence DocumentNumbering::of(const DocumentKind &kind)
     return s;
 }
 
+namespace {
+QString unusableCountersText() { return QStringLiteral("单据编号表不完整，不能生成单据编号！"); }
+}  // namespace
+
 std::optional<qint64> DocumentNumbering::counterValue(QSqlDatabase database, const QString &counter, db::Result *error)
 {
     TableAccess counters(database, kCounters);
     const std::optional<QVariantList> row = counters.rowWhere({}, {});
     if (!row) {
-        failWith(error, counters.error().ok() ? db::Result::failure(QStringLiteral("controlno has no row")) : counters.error());
+        if (counters.error().ok())
+            ErrorLog::write(QStringLiteral("numbering"), QStringLiteral("controlno has no row"));
+        failWith(error, counters.error().ok() ? db::Result::failure(unusableCountersText()) : counters.error());
         return std::nullopt;
     }
     const int i = counters.position(counter);
     if (i < 0) {
-        failWith(error, db::Result::failure(QStringLiteral("controlno has no column %1").arg(counter)));
+        ErrorLog::write(QStringLiteral("numbering"), QStringLiteral("controlno has no column %1").arg(counter));
+        failWith(error, db::Result::failure(unusableCountersText()));
         return std::nullopt;
     }
     return row->at(i).toLongLong();

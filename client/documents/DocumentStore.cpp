@@ -5,7 +5,14 @@
 #include "client/documents/DocumentRefusal.h"
 #include "client/documents/TableAccess.h"
 #include "platform/db/Money.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <cerrno>
+#include <signal.h>
 
 namespace {
 
@@ -42,7 +49,51 @@ bool lineTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id, QVar
     return true;
 }
 
+db::Result queryError(const QSqlQuery &q) { return db::Result::fromSqlError(q.lastError()); }
+
+// A write to a document that is audited, posted or gone is refused in the
+// kind's words, whoever made the change meanwhile.
+QString writeRefusal(const DocumentKind &kind, const TableAccess &headers, const std::optional<QVariantList> &row)
+{
+    if (!row)
+        return DocumentMessages::fill(kind.messages.editRefused, QString());
+    return DocumentLifecycle::editRefusal(kind, DocumentLifecycle::Flags::of(headers.table(), *row));
+}
+
+db::Result forgetOwner(QSqlDatabase database, const DocumentKind &kind, qint64 draftId)
+{
+    QSqlQuery q(database);
+    q.prepare(QStringLiteral("DELETE FROM \"draftowner\" WHERE \"headertable\" = ? AND \"id\" = ?"));
+    q.addBindValue(kind.headerTable);
+    q.addBindValue(draftId);
+    return q.exec() ? db::Result() : queryError(q);
+}
+
+db::Result runHook(const DocumentKind::Hook &hook, QSqlDatabase database, TableAccess &headers, const DocumentKind &kind,
+                   qint64 id, std::optional<QVariantList> header = std::nullopt)
+{
+    if (!hook)
+        return {};
+    if (!header) {
+        header = headers.rowWhere(kind.idField, id);
+        if (!header)
+            return headers.error();
+    }
+    return hook({database, id, *header, 0});
+}
+
 }  // namespace
+
+DocumentStore::DraftOwner DocumentStore::DraftOwner::thisProgram()
+{
+    return {Settings().computerName(), QCoreApplication::applicationPid()};
+}
+
+bool DocumentStore::DraftOwner::isRunningHere(qint64 process)
+{
+    // Signal 0 only asks whether the process exists; EPERM means it does.
+    return process > 0 && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+}
 
 QString DocumentStore::missingHeaderValue(const DocumentKind &kind, const QVariantMap &header)
 {
@@ -52,7 +103,8 @@ QString DocumentStore::missingHeaderValue(const DocumentKind &kind, const QVaria
     return {};
 }
 
-db::Result DocumentStore::startDraft(QSqlDatabase database, const DocumentKind &kind, qint64 *draftId)
+db::Result DocumentStore::startDraft(QSqlDatabase database, const DocumentKind &kind, qint64 *draftId,
+                                     const DraftOwner &owner)
 {
     db::TransactionGuard guard(database);
     if (!guard.isActive() || !guard.lockTable(kind.headerTable))
@@ -66,6 +118,13 @@ db::Result DocumentStore::startDraft(QSqlDatabase database, const DocumentKind &
     row[headers.position(kind.idField)] = id;
     if (!headers.insert(row))
         return headers.error();
+    QSqlQuery q(database);
+    q.prepare(QStringLiteral("INSERT INTO \"draftowner\" (\"headertable\", \"id\", \"linetable\", \"idfield\", \"workstation\", \"process\") "
+                             "VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const QVariant &v : QVariantList{kind.headerTable, id, kind.lineTable, kind.idField, owner.workstation, owner.process})
+        q.addBindValue(v);
+    if (!q.exec())
+        return queryError(q);
     if (!guard.commit())
         return guardError(guard);
     *draftId = id;
@@ -75,7 +134,7 @@ db::Result DocumentStore::startDraft(QSqlDatabase database, const DocumentKind &
 db::Result DocumentStore::discardDraft(QSqlDatabase database, const DocumentKind &kind, qint64 draftId)
 {
     if (draftId >= 0)
-        return db::Result::failure(QStringLiteral("%1 is not a draft").arg(draftId));
+        return db::Result::failure(QStringLiteral("单据已保存，不能作为草稿删除！"));
     db::TransactionGuard guard(database);
     if (!guard.isActive())
         return guardError(guard);
@@ -85,6 +144,8 @@ db::Result DocumentStore::discardDraft(QSqlDatabase database, const DocumentKind
         return lines.error();
     if (!headers.removeWhere(kind.idField, draftId))
         return headers.error();
+    if (db::Result r = forgetOwner(database, kind, draftId); !r)
+        return r;
     if (!guard.commit())
         return guardError(guard);
     return {};
@@ -101,11 +162,10 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
         return guardError(guard);
     TableAccess headers(database, kind.headerTable);
     const std::optional<QVariantList> current = headers.rowWhere(kind.idField, id);
-    if (!current)
-        return headers.error().ok() ? db::Result::failure(QStringLiteral("%1 %2 no longer exists").arg(kind.headerTable).arg(id))
-                                    : headers.error();
-    // Someone may have audited it meanwhile.
-    const QString refusal = DocumentLifecycle::editRefusal(kind, DocumentLifecycle::Flags::of(headers.table(), *current));
+    if (!current && !headers.error().ok())
+        return headers.error();
+    // Someone may have audited or deleted it meanwhile.
+    const QString refusal = writeRefusal(kind, headers, current);
     if (!refusal.isEmpty())
         return DocumentRefusal::refuse(refusal);
 
@@ -141,10 +201,14 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
         TableAccess lines(database, kind.lineTable);
         if (!lines.update({{kind.idField, finalId}}, kind.idField, id))
             return lines.error();
+        if (db::Result r = forgetOwner(database, kind, id); !r)
+            return r;
     }
     const std::optional<qint64> lastId = kind.lastIdOnSave ? std::optional<qint64>(finalId) : std::nullopt;
     if ((code || lastId) && !DocumentNumbering::writeCounter(database, kind.counter, code, lastId, &error))
         return error;
+    if (db::Result r = runHook(kind.hooks.afterSave, database, headers, kind, finalId); !r)
+        return r;
     if (!guard.commit())
         return guardError(guard);
     if (saved) {
@@ -183,6 +247,8 @@ db::Result DocumentStore::remove(QSqlDatabase database, const DocumentKind &kind
         if (!DocumentNumbering::writeCounter(database, kind.counter, *highest, lastId, &error))
             return error;
     }
+    if (db::Result r = runHook(kind.hooks.afterDelete, database, headers, kind, id, current); !r)
+        return r;
     if (!guard.commit())
         return guardError(guard);
     return {};
@@ -193,6 +259,8 @@ db::Result DocumentStore::updateTotals(QSqlDatabase database, const DocumentKind
     db::TransactionGuard guard(database);
     if (!guard.isActive())
         return guardError(guard);
+    if (db::Result r = checkWritable(database, kind, id); !r)
+        return r;
     QVariantMap totals;
     db::Result error;
     if (!lineTotals(database, kind, id, &totals, &error))
@@ -202,5 +270,75 @@ db::Result DocumentStore::updateTotals(QSqlDatabase database, const DocumentKind
         return headers.error();
     if (!guard.commit())
         return guardError(guard);
+    return {};
+}
+
+db::Result DocumentStore::checkWritable(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+{
+    db::TransactionGuard guard(database);
+    if (!guard.isActive() || !guard.lockTable(kind.headerTable))
+        return guardError(guard);
+    TableAccess headers(database, kind.headerTable);
+    const std::optional<QVariantList> current = headers.rowWhere(kind.idField, id);
+    if (!current && !headers.error().ok())
+        return headers.error();
+    const QString refusal = writeRefusal(kind, headers, current);
+    if (!refusal.isEmpty())
+        return DocumentRefusal::refuse(refusal);
+    if (!guard.commit())
+        return guardError(guard);
+    return {};
+}
+
+db::Result DocumentStore::sweepDrafts(QSqlDatabase database, const QString &workstation,
+                                      const std::function<bool(qint64)> &isRunning, int *swept)
+{
+    const std::function<bool(qint64)> running = isRunning ? isRunning : std::function<bool(qint64)>(&DraftOwner::isRunningHere);
+    db::TransactionGuard guard(database);
+    if (!guard.isActive() || !guard.lockTable(QStringLiteral("draftowner")))
+        return guardError(guard);
+    struct Draft {
+        QString headerTable, lineTable, idField;
+        qint64 id;
+    };
+    QList<Draft> stale;
+    {
+        QSqlQuery q(database);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT \"headertable\", \"id\", \"linetable\", \"idfield\", \"process\" FROM \"draftowner\" "
+                                 "WHERE \"workstation\" = ?"));
+        q.addBindValue(workstation);
+        if (!q.exec())
+            return queryError(q);
+        while (q.next())
+            if (!running(q.value(4).toLongLong()))
+                stale.append({q.value(0).toString(), q.value(2).toString(), q.value(3).toString(), q.value(1).toLongLong()});
+    }
+    int count = 0;
+    for (const Draft &d : stale) {
+        // Only our own tables, and only drafts: the names came from the database.
+        const schema::Table *header = schema::accountSet().table(d.headerTable);
+        const schema::Table *lines = schema::accountSet().table(d.lineTable);
+        if (d.id >= 0 || !header || !lines || header->columnIndex(d.idField) < 0 || lines->columnIndex(d.idField) < 0)
+            continue;
+        for (const schema::Table *t : {lines, header}) {
+            QSqlQuery q(database);
+            q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(db::SqlDialect::quote(t->name), db::SqlDialect::quote(d.idField)));
+            q.addBindValue(d.id);
+            if (!q.exec())
+                return queryError(q);
+        }
+        QSqlQuery q(database);
+        q.prepare(QStringLiteral("DELETE FROM \"draftowner\" WHERE \"headertable\" = ? AND \"id\" = ?"));
+        q.addBindValue(d.headerTable);
+        q.addBindValue(d.id);
+        if (!q.exec())
+            return queryError(q);
+        ++count;
+    }
+    if (!guard.commit())
+        return guardError(guard);
+    if (swept)
+        *swept = count;
     return {};
 }

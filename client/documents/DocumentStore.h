@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QVariantMap>
+#include <functional>
 
 class DocumentStore {
 public:
@@ -16,8 +17,19 @@ public:
         QString no;
     };
 
+    // Who enters a draft: the workstation and the process of the program.
+    struct DraftOwner {
+        QString workstation;
+        qint64 process = 0;
+        static DraftOwner thisProgram();
+        static bool isRunningHere(qint64 process);
+    };
+
     // A draft header for a new document; its id links the lines until Save.
-    static db::Result startDraft(QSqlDatabase database, const DocumentKind &kind, qint64 *draftId);
+    // The owner is recorded so that a draft left by a program that ended
+    // without saving can be swept.
+    static db::Result startDraft(QSqlDatabase database, const DocumentKind &kind, qint64 *draftId,
+                                 const DraftOwner &owner = DraftOwner::thisProgram());
     // Deletes a draft with the lines stored under it.
     static db::Result discardDraft(QSqlDatabase database, const DocumentKind &kind, qint64 draftId);
     // Saves the header values (the kind's editable fields) with the totals of
@@ -28,8 +40,19 @@ public:
     // Deletes an unaudited document with its lines; the counter then holds the
     // highest number left of the kind, so a deleted last number is reused.
     static db::Result remove(QSqlDatabase database, const DocumentKind &kind, qint64 id);
-    // Sets the header totals to the sums of the stored lines.
+    // Sets the header totals to the sums of the stored lines, unless the
+    // document was audited, posted or deleted meanwhile.
     static db::Result updateTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id);
+    // Inside a writer's transaction: locks the kind's headers until it ends
+    // and refuses, in the kind's words, when document id may not be changed
+    // (audited, posted or no longer there). Line writes run this first.
+    static db::Result checkWritable(QSqlDatabase database, const DocumentKind &kind, qint64 id);
+    // Deletes, with their lines, the drafts this workstation's programs left
+    // when they ended without saving (their process is gone). Drafts of a
+    // running program and of other workstations stay. isRunning defaults to
+    // DraftOwner::isRunningHere.
+    static db::Result sweepDrafts(QSqlDatabase database, const QString &workstation,
+                                  const std::function<bool(qint64)> &isRunning = {}, int *swept = nullptr);
 
     // The first failing required header value's message, or empty.
     static QString missingHeaderValue(const DocumentKind &kind, const QVariantMap &header);

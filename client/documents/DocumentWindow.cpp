@@ -11,6 +11,7 @@
 #include "client/documents/DocumentStore.h"
 #include "client/documents/GridCursorLink.h"
 #include "client/documents/LinesPanel.h"
+#include "client/documents/LineWriteGuard.h"
 #include "client/documents/PickList.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
@@ -54,6 +55,8 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     m_dm = DataModule::instance();
     m_header = m_dm->dataset(m_d.headerDataset);
     m_lines = m_dm->dataset(m_d.lineDataset);
+    if (m_lines)
+        LineWriteGuard::install(*m_lines, m_d.kind);
     m_warehouses = m_dm->dataset(QStringLiteral("wwTable112"));
     m_dm->setCriteriaSource(m_d.windowName, this);
 
@@ -662,16 +665,18 @@ void DocumentWindow::runFlagCommand(FlagCommand::Service service)
     }
     const QSqlDatabase database = m_dm->database();
     const qint64 id = currentId();
+    const Session &s = m_dm->session();
+    const DocumentLifecycle::Operator by(s.operatorName, s.switchedOperatorId ? s.switchedOperatorId : s.operatorId);
     db::Result r;
     switch (service) {
     case FlagCommand::Service::Audit: {
         QString warehouse;
         if (!auditWarehouse(&warehouse))
             return;
-        r = DocumentLifecycle::audit(database, m_d.kind, id, m_dm->session().operatorName, warehouse);
+        r = DocumentLifecycle::audit(database, m_d.kind, id, by, warehouse);
         break;
     }
-    case FlagCommand::Service::Unaudit: r = DocumentLifecycle::unaudit(database, m_d.kind, id); break;
+    case FlagCommand::Service::Unaudit: r = DocumentLifecycle::unaudit(database, m_d.kind, id, by); break;
     case FlagCommand::Service::Post: r = DocumentLifecycle::post(database, m_d.kind, id); break;
     case FlagCommand::Service::Unpost: r = DocumentLifecycle::unpost(database, m_d.kind, id); break;
     case FlagCommand::Service::Reverse: r = DocumentLifecycle::reverse(database, m_d.kind, id); break;

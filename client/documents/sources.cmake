@@ -15,6 +15,7 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.cpp ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.h
   ${CMAKE_CURRENT_LIST_DIR}/LineComputation.cpp ${CMAKE_CURRENT_LIST_DIR}/LineComputation.h
   ${CMAKE_CURRENT_LIST_DIR}/LinesPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/LinesPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.h
   ${CMAKE_CURRENT_LIST_DIR}/LookupField.cpp ${CMAKE_CURRENT_LIST_DIR}/LookupField.h
   ${CMAKE_CURRENT_LIST_DIR}/PickList.cpp ${CMAKE_CURRENT_LIST_DIR}/PickList.h
   ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.h

@@ -14,6 +14,8 @@ enum class ErrorKind {
 };
 
 ErrorKind classify(const QSqlError &error);
+// What a clerk is told about a database error (never the database's own words).
+QString clerkText(const QSqlError &error);
 
 class Result {
 public:
@@ -37,13 +39,9 @@ public:
         r.m_kind = kind;
         return r;
     }
-    // detail() keeps the database's own text.
-    static Result fromSqlError(const QSqlError &error)
-    {
-        Result r = failure(error.text(), classify(error));
-        r.m_detail = error.text();
-        return r;
-    }
+    // message() is a text a clerk may see, chosen by the kind of error;
+    // detail() keeps the database's own text, which also goes to the log.
+    static Result fromSqlError(const QSqlError &error);
 
     Status status() const { return m_status; }
     bool ok() const { return m_status == Status::Done; }

@@ -16,6 +16,8 @@ const QString DocumentFixture::Supplier = QStringLiteral("厂'甲");
 const QString DocumentFixture::Department = QStringLiteral("采购部");
 const QString DocumentFixture::Employee = QStringLiteral("张三");
 const QString DocumentFixture::Warehouse = QStringLiteral("总仓");
+const DocumentLifecycle::Operator DocumentFixture::Auditor(QStringLiteral("王五"), 1);
+const DocumentLifecycle::Operator DocumentFixture::Clerk(QStringLiteral("赵六"), 2);
 
 namespace {
 
@@ -86,6 +88,9 @@ DocumentFixture::DocumentFixture(const QString &backend, const QString &database
     insert("员工", {{"code", "E1"}, {"employee", Employee}, {"department", Department}});
     insert("仓库", {{"code", "W1"}, {"warehousename", Warehouse}});
     insert("仓库", {{"code", "W2"}, {"warehousename", "分仓"}});
+    // Operators: one who may cancel audits, one who may not.
+    insert("clientright", {{"clientid", Auditor.id}, {"no", "1"}, {"clientname", Auditor.name}, {"unauditflag", true}});
+    insert("clientright", {{"clientid", Clerk.id}, {"no", "2"}, {"clientname", Clerk.name}, {"unauditflag", false}});
 }
 
 void DocumentFixture::insert(QSqlDatabase db, const QString &table, const QVariantMap &values)

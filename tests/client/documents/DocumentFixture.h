@@ -1,14 +1,13 @@
 #pragma once
 // An account set with a little master data for document tests: two size
 // groups (3 and 8 sizes), goods of each, their colours, a supplier, a
-// department, an employee and two warehouses. Rows go in with
+// department, an employee, two warehouses and two operators. Rows go in with
 // parameterized statements.
+#include "client/documents/DocumentLifecycle.h"
 #include "tests/support/TestFixture.h"
 
 #include <QSqlDatabase>
 #include <QVariantMap>
-
-struct DocumentKind;
 
 class DocumentFixture {
 public:
@@ -41,4 +40,6 @@ public:
     static const QString Department; // "采购部"
     static const QString Employee;   // "张三"
     static const QString Warehouse;  // "总仓"
+    static const DocumentLifecycle::Operator Auditor;  // 1 "王五", may cancel audits
+    static const DocumentLifecycle::Operator Clerk;    // 2 "赵六", may not
 };

@@ -5,6 +5,7 @@
 #include "platform/db/SqlDialect.h"
 #include "tests/client/documents/DocumentFixture.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -146,11 +147,11 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         const qint64 id = f.saveDocument(receipt(), kThreeLines);
-        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id).message(), QStringLiteral("该单据未审核，不能取消！"));
+        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id, DocumentFixture::Auditor).message(), QStringLiteral("该单据未审核，不能取消！"));
         QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
         QVERIFY(DocumentLifecycle::reverse(f.db, receipt(), id));
         QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), true);
-        const db::Result r = DocumentLifecycle::unaudit(f.db, receipt(), id);
+        const db::Result r = DocumentLifecycle::unaudit(f.db, receipt(), id, DocumentFixture::Auditor);
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), false);
         QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), false);
@@ -163,7 +164,7 @@ private slots:
         // Reversible again after the unaudit.
         QVERIFY(DocumentLifecycle::reverse(f.db, receipt(), id));
         QVERIFY(DocumentLifecycle::post(f.db, receipt(), id));
-        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id).message(), QStringLiteral("该单据已记帐，不能取消审核！"));
+        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id, DocumentFixture::Auditor).message(), QStringLiteral("该单据已记帐，不能取消审核！"));
         QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), true);
     }
 
@@ -331,6 +332,108 @@ private slots:
         QCOMPARE(f.value("stock", "warehouse", "stockid", 2).toString(), DocumentFixture::Warehouse);
         QCOMPARE(f.value("stock", "quantitysum", "stockid", 2).toInt(), -14);
         QCOMPARE(f.value("stockdetail", "x_3", "stockid", 2).toInt(), -4);
+    }
+    // The service checks the right itself, read afresh from clientright.
+    void unauditNeedsTheRight_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("operatorId");
+        QTest::addColumn<bool>("revokedMeanwhile");
+        QTest::addColumn<QString>("message");
+        const QString noRight = QStringLiteral("你无权取消审核！");
+        for (const QString &b : testing::backends()) {
+            auto row = [&](const char *tag) -> QTestData & { return QTest::newRow(qPrintable(b + u':' + QLatin1String(tag))) << b; };
+            row("with the right") << 1 << false << QString();
+            row("without it") << 2 << false << noRight;
+            row("revoked since the login") << 1 << true << noRight;
+            row("no such operator") << 99 << false << noRight;
+        }
+    }
+    void unauditNeedsTheRight()
+    {
+        QFETCH(QString, backend);
+        QFETCH(int, operatorId);
+        QFETCH(bool, revokedMeanwhile);
+        QFETCH(QString, message);
+        DocumentFixture f(backend);
+        const qint64 id = f.saveDocument(receipt(), kThreeLines);
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+        if (revokedMeanwhile) {
+            QSqlQuery q(f.db);
+            q.prepare(QStringLiteral("UPDATE \"clientright\" SET \"unauditflag\" = ? WHERE \"clientid\" = ?"));
+            q.addBindValue(db::SqlDialect::of(f.db).toDb(false, schema::ColumnType::Bool));
+            q.addBindValue(operatorId);
+            QVERIFY(q.exec());
+        }
+        const db::Result r = DocumentLifecycle::unaudit(f.db, receipt(), id, {QStringLiteral("某人"), operatorId});
+        QCOMPARE(r.message(), message);
+        QCOMPARE(r.isRefused(), !message.isEmpty());
+        QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), !message.isEmpty());
+    }
+
+    // A kind's hook runs inside audit, unaudit and reversal: what it writes is
+    // kept with the command, and its failure undoes the command.
+    void hooksRunInsideTheCommand_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("fails");
+        for (const QString &b : testing::backends())
+            for (const char *command : {"audit", "unaudit", "reversal"})
+                for (bool fails : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1:%2:%3").arg(b, command, fails ? "fails" : "writes")))
+                        << b << command << fails;
+    }
+    void hooksRunInsideTheCommand()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, command);
+        QFETCH(bool, fails);
+        DocumentFixture f(backend);
+        DocumentKind kind = receipt();
+        const qint64 id = f.saveDocument(kind, kThreeLines);
+        if (command != u"audit")
+            QVERIFY(DocumentLifecycle::audit(f.db, kind, id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+        qint64 seenSource = -1;
+        const DocumentKind::Hook hook = [fails, &seenSource](const DocumentKind::HookCall &call) -> db::Result {
+            seenSource = call.sourceId;
+            QSqlQuery q(call.database);
+            q.prepare(QStringLiteral("INSERT INTO \"地区\" (\"district\", \"ename\") VALUES (?, ?)"));
+            q.addBindValue(QStringLiteral("挂钩%1").arg(call.id));
+            q.addBindValue(call.header.value(1).toString());  // the header's no
+            if (!q.exec())
+                return db::Result::fromSqlError(q.lastError());
+            return fails ? db::Result::failure(QStringLiteral("挂钩失败")) : db::Result();
+        };
+        const int notesBefore = f.count("stock");
+        db::Result r;
+        qint64 copyId = 0;
+        if (command == u"audit") {
+            kind.hooks.afterAudit = hook;
+            r = DocumentLifecycle::audit(f.db, kind, id, DocumentFixture::Auditor, DocumentFixture::Warehouse);
+        } else if (command == u"unaudit") {
+            kind.hooks.afterUnaudit = hook;
+            r = DocumentLifecycle::unaudit(f.db, kind, id, DocumentFixture::Auditor);
+        } else {
+            kind.hooks.afterReversal = hook;
+            r = DocumentLifecycle::reverse(f.db, kind, id, &copyId);
+        }
+        const bool audited = f.value("purchase", "auditflag", "purchaseid", id).toBool();
+        if (fails) {
+            QCOMPARE(r.message(), QStringLiteral("挂钩失败"));
+            QCOMPARE(f.count("地区"), 0);
+            QCOMPARE(audited, command != u"audit");
+            QCOMPARE(f.count("stock"), notesBefore);
+            QCOMPARE(f.count("purchase"), 1);
+            QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), false);
+            return;
+        }
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(audited, command != u"unaudit");
+        const qint64 subject = command == u"reversal" ? copyId : id;
+        QCOMPARE(seenSource, command == u"reversal" ? id : 0);
+        QCOMPARE(f.value("地区", "ename", "district", QStringLiteral("挂钩%1").arg(subject)).toString(),
+                 f.value("purchase", "no", "purchaseid", subject).toString());
     }
 };
 

@@ -1,10 +1,14 @@
 // Saving, cancelling and deleting documents.
 #include "client/documents/DocumentLifecycle.h"
+#include "client/datamodule/Dataset.h"
 #include "client/documents/DocumentStore.h"
+#include "client/documents/LineWriteGuard.h"
 #include "client/documents/PurchaseDocuments.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"
 
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -12,6 +16,30 @@ const DocumentKind &receipt() { return PurchaseDocuments::receipt().kind; }
 const DocumentKind &purchaseReturn() { return PurchaseDocuments::purchaseReturn().kind; }
 
 QString money(const QVariant &v) { return Money::fromVariant(v).toDecimalString(); }
+
+// A process id that is surely not running any more.
+qint64 endedProcess()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    p.waitForFinished();
+    return p.processId() > 0 ? p.processId() : qint64(0x7ffffff0);
+}
+
+// A hook that writes a row (the region named after the document's no) and
+// then, when told to, fails.
+DocumentKind::Hook regionHook(bool fails)
+{
+    return [fails](const DocumentKind::HookCall &call) -> db::Result {
+        QSqlQuery q(call.database);
+        q.prepare(QStringLiteral("INSERT INTO \"地区\" (\"district\", \"ename\") VALUES (?, ?)"));
+        q.addBindValue(QStringLiteral("挂钩%1").arg(call.id));
+        q.addBindValue(call.header.value(1).toString());
+        if (!q.exec())
+            return db::Result::fromSqlError(q.lastError());
+        return fails ? db::Result::failure(QStringLiteral("挂钩失败")) : db::Result();
+    };
+}
 }  // namespace
 
 class TestDocumentStore : public QObject {
@@ -238,6 +266,166 @@ private slots:
         QVERIFY(DocumentStore::updateTotals(f.db, receipt(), id));
         QCOMPARE(f.value("purchase", "quantitysum", "purchaseid", id).toInt(), 4);
         QCOMPARE(money(f.value("purchase", "amountsum", "purchaseid", id)), QStringLiteral("70.5000"));
+    }
+    // Another workstation audits, posts or deletes the document while this
+    // one still has it open: its line writes and totals are refused.
+    void lineWritesRefusedOnceAuditedPostedOrDeleted_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("write");
+        for (const QString &b : testing::backends())
+            for (const char *change : {"audit", "post", "delete"})
+                for (const char *write : {"insert", "update", "remove"}) {
+                    if (QByteArray(change) == "delete" && QByteArray(write) != "insert")
+                        continue;  // the document took its lines along
+                    QTest::newRow(qPrintable(QStringLiteral("%1:%2:%3").arg(b, change, write))) << b << change << write;
+                }
+    }
+    void lineWritesRefusedOnceAuditedPostedOrDeleted()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, change);
+        QFETCH(QString, write);
+        DocumentFixture f(backend);
+        const qint64 id = f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1, 2})});
+        QSqlDatabase other = f.fixture.connect(QStringLiteral("docs"), QStringLiteral("other"));
+        Dataset lines(QStringLiteral("wwTable36"), *schema::accountSet().table(QStringLiteral("purchasedetail")));
+        lines.setConnection(other);
+        LineWriteGuard::install(lines, receipt());
+        QVERIFY(lines.open());
+        auto addLine = [&](const QString &colour) {
+            lines.append();
+            const QVariantMap values = DocumentFixture::line("A001", colour, {3});
+            for (auto it = values.begin(); it != values.end(); ++it)
+                lines.setValue(it.key(), it.value());
+            lines.setValue(QStringLiteral("purchaseid"), id);
+            return lines.post();
+        };
+        // Open for changes, the other workstation's lines go in.
+        QVERIFY2(addLine(QStringLiteral("02")), qPrintable(lines.lastError().message()));
+        QVERIFY(DocumentStore::updateTotals(other, receipt(), id));
+        QCOMPARE(f.value("purchase", "quantitysum", "purchaseid", id).toInt(), 6);
+
+        if (change == u"delete") {
+            QVERIFY(DocumentStore::remove(f.db, receipt(), id));
+        } else {
+            QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+            if (change == u"post")
+                QVERIFY(DocumentLifecycle::post(f.db, receipt(), id));
+        }
+        const int before = f.count("purchasedetail");
+        bool written = false;
+        if (write == u"insert") {
+            written = addLine(QStringLiteral("01"));
+        } else if (write == u"update") {
+            QVERIFY(lines.locate(QStringLiteral("colorNo"), QStringLiteral("02")));
+            lines.edit();
+            lines.setValue(QStringLiteral("quantity"), 99);
+            written = lines.post();
+        } else {
+            QVERIFY(lines.locate(QStringLiteral("colorNo"), QStringLiteral("02")));
+            written = lines.remove();
+        }
+        QVERIFY(!written);
+        QVERIFY(lines.lastError().isRefused());
+        QCOMPARE(lines.lastError().message(), QStringLiteral("单据经审核或记帐，不能修改！"));
+        QCOMPARE(f.count("purchasedetail"), before);
+        if (change != u"delete") {
+            QCOMPARE(f.value("purchasedetail", "quantity", "colorNo", QStringLiteral("02")).toInt(), 3);
+            // Cancel recounts the totals: refused too, the audited totals stay.
+            const db::Result totals = DocumentStore::updateTotals(other, receipt(), id);
+            QCOMPARE(totals.message(), QStringLiteral("单据经审核或记帐，不能修改！"));
+            QCOMPARE(f.value("purchase", "quantitysum", "purchaseid", id).toInt(), 6);
+        }
+    }
+
+    // Drafts of a program that ended unsaved are swept; a running program's
+    // drafts, other workstations' drafts and saved documents stay.
+    void draftsOfEndedProgramsAreSwept_data() { testing::addBackendRows(); }
+    void draftsOfEndedProgramsAreSwept()
+    {
+        QFETCH(QString, backend);
+        DocumentFixture f(backend);
+        const qint64 saved = f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1})});
+        const qint64 ended = endedProcess();
+        const qint64 running = QCoreApplication::applicationPid();
+        struct Draft { QString workstation; qint64 process; const DocumentKind *kind; bool swept; qint64 id = 0; };
+        QList<Draft> drafts{{"本机", ended, &receipt(), true},
+                            {"本机", running, &receipt(), false},
+                            {"另一台", ended, &receipt(), false},
+                            {"本机", ended, &purchaseReturn(), true}};
+        for (Draft &d : drafts) {
+            QVERIFY(DocumentStore::startDraft(f.db, *d.kind, &d.id, {d.workstation, d.process}));
+            QVariantMap line = DocumentFixture::line("A001", "01", {2});
+            line.insert("purchaseid", d.id);
+            f.insert("purchasedetail", line);
+        }
+        int swept = -1;
+        const db::Result r = DocumentStore::sweepDrafts(f.db, QStringLiteral("本机"), {}, &swept);
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(swept, 2);
+        for (const Draft &d : drafts) {
+            QCOMPARE(f.count("purchase", "purchaseid", d.id), d.swept ? 0 : 1);
+            QCOMPARE(f.count("purchasedetail", "purchaseid", d.id), d.swept ? 0 : 1);
+        }
+        QCOMPARE(f.count("purchasedetail", "purchaseid", saved), 1);
+        QCOMPARE(f.count("draftowner"), 2);
+        // Saving or discarding a draft forgets its owner.
+        QVERIFY(DocumentStore::save(f.db, receipt(), drafts[1].id, DocumentFixture::header()));
+        QVERIFY(DocumentStore::discardDraft(f.db, receipt(), drafts[2].id));
+        QCOMPARE(f.count("draftowner"), 0);
+    }
+
+    void hooksRunInsideSaveAndDelete_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("fails");
+        for (const QString &b : testing::backends())
+            for (const char *command : {"save", "delete"})
+                for (bool fails : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1:%2:%3").arg(b, command, fails ? "fails" : "writes")))
+                        << b << command << fails;
+    }
+    void hooksRunInsideSaveAndDelete()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, command);
+        QFETCH(bool, fails);
+        DocumentFixture f(backend);
+        DocumentKind kind = receipt();
+        const qint64 first = f.saveDocument(kind, {DocumentFixture::line("A001", "01", {1})});
+        db::Result r;
+        qint64 id = first;
+        if (command == u"save") {
+            kind.hooks.afterSave = regionHook(fails);
+            QVERIFY(DocumentStore::startDraft(f.db, kind, &id));
+            QVariantMap line = DocumentFixture::line("A001", "01", {4});
+            line.insert("purchaseid", id);
+            f.insert("purchasedetail", line);
+            DocumentStore::Saved saved;
+            r = DocumentStore::save(f.db, kind, id, DocumentFixture::header(), &saved);
+            if (r)
+                id = saved.id;
+        } else {
+            kind.hooks.afterDelete = regionHook(fails);
+            r = DocumentStore::remove(f.db, kind, id);
+        }
+        if (fails) {
+            QCOMPARE(r.message(), QStringLiteral("挂钩失败"));
+            QCOMPARE(f.count("地区"), 0);
+            // Nothing of the command happened.
+            QCOMPARE(f.count("purchase", "purchaseid", id), 1);
+            QCOMPARE(f.count("purchasedetail", "purchaseid", id), 1);
+            QCOMPARE(f.counter("purchaseno_1"), 1);
+            return;
+        }
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(f.count("地区"), 1);
+        // The hook saw the header as the command left it.
+        const QString expectedNo = command == u"save" ? QStringLiteral("00000002") : QStringLiteral("00000001");
+        QCOMPARE(f.value("地区", "ename", "district", QStringLiteral("挂钩%1").arg(id)).toString(), expectedNo);
     }
 };
 

@@ -48,6 +48,7 @@ struct Connected {
         if (!r)
             qFatal("connect: %s", qPrintable(r.message()));
         dm.session().operatorName = QStringLiteral("王五");
+        dm.session().operatorId = DocumentFixture::Auditor.id;
     }
 };
 
