@@ -4,11 +4,13 @@
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/TestFixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
@@ -404,7 +406,8 @@ private slots:
         QCOMPARE(prompt.entries().size(), 1);
     }
 
-    void untranslatedErrorsShowTheDatabaseText()
+    // The database's own words go to the log, the clerk reads ours.
+    void untranslatedErrorsShowAClerkText()
     {
         Connected c(QStringLiteral("sqlite"));
         ScriptedPrompt &prompt = c.prompt;
@@ -414,8 +417,11 @@ private slots:
         QVERIFY(!appendRow(ds, {{"clientid", 1}, {"clientname", "乙"}}));
         QCOMPARE(prompt.entries().size(), 1);
         QCOMPARE(prompt.entries().first().kind, Prompt::Kind::Error);
-        QVERIFY(prompt.lastText().contains(QStringLiteral("UNIQUE")));
+        QCOMPARE(prompt.lastText(), QStringLiteral("关键字重复，请重新输入！"));
         QCOMPARE(ds->lastError().kind(), db::ErrorKind::KeyViolation);
+        QFile log(ErrorLog::filePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("UNIQUE"));
     }
 
     void documentWindowsHearAboutTheirLines()

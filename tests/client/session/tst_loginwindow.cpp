@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using testing::SessionFixture;
@@ -73,6 +74,7 @@ private slots:
         attempt(login, QStringLiteral("Admin"), QStringLiteral("wrong"));
         attempt(login, QStringLiteral("Admin"), QStringLiteral("secret1"));
         QVERIFY(login.loginSucceeded());
+        QCOMPARE(f.prompt.lastText(), QStringLiteral("自上次登录以来，密码已输错2次！"));
 
         LoginWindow change(LoginWindowKind::operatorChange(), f.dm, f.attempts);
         change.show();
@@ -85,6 +87,28 @@ private slots:
         QVERIFY(!change.loginSucceeded());
         QCOMPARE(f.dm.session().operatorName, QStringLiteral("Admin"));
         QCOMPARE(f.dm.session().switchedOperatorId, 0);
+    }
+
+    // After three wrong passwords the next try must wait, in a restarted
+    // program too; a refused early try costs none of the three.
+    void waitingIsNoTry()
+    {
+        Operators f;
+        {
+            LoginWindow first(LoginWindowKind::login(), f.dm, f.attempts);
+            first.show();
+            for (int i = 0; i < 3; ++i)
+                attempt(first, QStringLiteral("Admin"), QStringLiteral("wrong"));
+        }
+        LoginAttempts restarted;
+        LoginWindow w(LoginWindowKind::login(), f.dm, restarted);
+        w.show();
+        attempt(w, QStringLiteral("Admin"), QStringLiteral("secret1"));
+        QVERIFY(!w.loginSucceeded());
+        QVERIFY2(QRegularExpression(QStringLiteral("^密码错误次数过多，请[1-5]秒后再试！$")).match(f.prompt.lastText()).hasMatch(),
+                 qPrintable(f.prompt.lastText()));
+        QCOMPARE(restarted.left(), LoginAttempts::Allowed);
+        QVERIFY(passwordBox(w)->text().isEmpty());
     }
 
     void operatorChangeSetsTheSwitchedOperator()
