@@ -13,6 +13,7 @@
 #include "client/documents/LinesPanel.h"
 #include "client/documents/LineWriteGuard.h"
 #include "client/documents/PickList.h"
+#include "client/mainwindow/Shell.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -202,7 +203,7 @@ void DocumentWindow::buildListTab(QWidget *tab)
     m_listGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_listGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         // The main window's shared list menu.
-        if (QMenu *menu = BusinessWindow::mainContextMenu(1))
+        if (QMenu *menu = mainContextMenu(1))
             menu->exec(m_listGrid->viewport()->mapToGlobal(at));
     });
 
@@ -259,6 +260,30 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
     layout->addWidget(m_form);
     layout->addWidget(m_panel, 1);
     layout->addWidget(status);
+}
+
+int DocumentWindow::commandNumber(ChildCommand command) const
+{
+    // The description holds the numbers; here only which of its commands is meant.
+    switch (command) {
+    case ChildCommand::Add: return m_d.commandNumber(Command::Add);
+    case ChildCommand::Modify: return m_d.commandNumber(Command::Edit);
+    case ChildCommand::Delete: return m_d.commandNumber(Command::Delete);
+    case ChildCommand::Save: return m_d.commandNumber(Command::Save);
+    case ChildCommand::Cancel: return m_d.commandNumber(Command::Cancel);
+    case ChildCommand::Reverse: return m_d.commandNumber(Command::Reversal);
+    case ChildCommand::Audit: return m_d.commandNumber(Command::Audit);
+    case ChildCommand::Unaudit: return m_d.commandNumber(Command::Unaudit);
+    case ChildCommand::Post: return m_d.commandNumber(Command::Post);
+    case ChildCommand::Unpost: return m_d.commandNumber(Command::Unpost);
+    case ChildCommand::Freeze: return m_d.commandNumber(Command::Freeze);
+    case ChildCommand::Unfreeze: return m_d.commandNumber(Command::Unfreeze);
+    case ChildCommand::FitWidths: return m_d.commandNumber(Command::Fit);
+    case ChildCommand::RestoreWidths: return m_d.commandNumber(Command::Restore);
+    case ChildCommand::PrintPreview: return m_d.commandNumber(Command::Preview);
+    case ChildCommand::Print: return m_d.commandNumber(Command::Print);
+    }
+    return 0;
 }
 
 void DocumentWindow::createCommands()
@@ -389,13 +414,8 @@ void DocumentWindow::attachCurrentNavigator()
 
 void DocumentWindow::setPostButtons(bool enabled)
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != u"TForm4")
-            continue;
-        for (const char *name : {"ToolButton19", "ToolButton21"})
-            if (QObject *button = w->findChild<QObject *>(QString::fromLatin1(name)))
-                button->setProperty("enabled", enabled);
-    }
+    if (shell())
+        shell()->setPostingCommandsEnabled(enabled);
 }
 
 // ---------------------------------------------------------------- editors

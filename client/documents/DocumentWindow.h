@@ -38,6 +38,7 @@ public:
     const DocumentDescription &description() const { return m_d; }
     Mode mode() const { return m_mode; }
     bool closeQuery() override;
+    int commandNumber(ChildCommand command) const override;
     // The window is as large as the screen.
     QSize sizeHint() const override;
 

@@ -1,11 +1,10 @@
 #include "client/mainwindow/BusinessWindow.h"
 
 #include "client/datamodule/Dataset.h"
+#include "client/mainwindow/Shell.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QMenu>
 
 BusinessWindow::BusinessWindow(const QString &objectName, const QString &caption, QWidget *parent) : QWidget(parent)
 {
@@ -33,17 +32,13 @@ bool BusinessWindow::runCommand(int number)
     return true;
 }
 
+int BusinessWindow::commandNumber(ChildCommand) const { return 0; }
+
 void BusinessWindow::sendState(int number)
 {
     m_sentStates << number;
-    // The main window is "TForm4"; in tests there is none.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != u"TForm4")
-            continue;
-        if (auto *a = w->findChild<QAction *>(QStringLiteral("Button%1").arg(number), Qt::FindDirectChildrenOnly))
-            a->trigger();
-        return;
-    }
+    if (m_shell)
+        m_shell->sendState(number);
 }
 
 void BusinessWindow::attachNavigator(Dataset *list)
@@ -56,12 +51,9 @@ void BusinessWindow::attachNavigator(Dataset *list)
 
 Dataset *BusinessWindow::navigatorList() const { return m_navigatorList; }
 
-QMenu *BusinessWindow::mainContextMenu(int which)
+QMenu *BusinessWindow::mainContextMenu(int which) const
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == u"TForm4")
-            return w->findChild<QMenu *>(QStringLiteral("PopupMenu%1").arg(which));
-    return nullptr;
+    return m_shell ? m_shell->contextMenu(which) : nullptr;
 }
 
 void BusinessWindow::closeEvent(QCloseEvent *event)

@@ -2,14 +2,18 @@
 // Base of every business window shown in the main window's client area.
 // The main window drives it through its hidden numbered commands (QActions
 // named "Button1", "Button2", ...) and asks closeQuery() before guarded
-// commands and before closing it; the window sets the main window's toolbar
-// state by sending the main window's state commands ("Button1".."Button14").
+// commands and before closing it. Each window answers which of its numbered
+// commands carries out a toolbar command (commandNumber). The window reaches
+// the main window only through the Shell it was handed.
+#include "client/mainwindow/ChildCommands.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class Dataset;
 class QAction;
 class QMenu;
+class Shell;
 
 class BusinessWindow : public QWidget {
     Q_OBJECT
@@ -25,9 +29,16 @@ public:
     QAction *command(int number);
     // Runs a child command as the main window would.
     bool runCommand(int number);
+    // The numbered command that carries out a toolbar command here; 0 when
+    // the window has none.
+    virtual int commandNumber(ChildCommand command) const;
 
-    // Sends the main window's state command "Button<number>" (no-op when the
-    // window is not inside a main window, as in tests).
+    // The frame the window lives in; nullptr when it has none.
+    void setShell(Shell *shell) { m_shell = shell; }
+    Shell *shell() const { return m_shell; }
+
+    // Sends the frame's state command "Button<number>"; without a frame the
+    // state is only recorded.
     void sendState(int number);
     // The state commands this window sent, for tests.
     const QList<int> &sentStates() const { return m_sentStates; }
@@ -37,9 +48,9 @@ public:
     void attachNavigator(Dataset *list);
     Dataset *navigatorList() const;
 
-    // The main window's grid context menus: 1 with the posting commands
-    // (purchase and sales documents), 2 without. nullptr outside a main window.
-    static QMenu *mainContextMenu(int which);
+    // The frame's grid context menus: 1 with the posting commands (purchase
+    // and sales documents), 2 without. nullptr without a frame.
+    QMenu *mainContextMenu(int which) const;
 
 signals:
     // Emitted after the window has closed, so the main window can set
@@ -52,6 +63,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Shell *m_shell = nullptr;
     QList<int> m_sentStates;
     QPointer<Dataset> m_navigatorList;
 };

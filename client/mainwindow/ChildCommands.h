@@ -1,8 +1,7 @@
 #pragma once
-// Which numbered command ("Button21") of the active business window each
-// toolbar, menu and context-menu command clicks, per window.
-#include <QString>
-
+// The commands the main window's toolbar, menus and context menus run in the
+// active business window. Each window knows which of its numbered commands
+// ("Button21") carries out each of them (BusinessWindow::commandNumber).
 enum class ChildCommand {
     Add, Modify, Delete, Save, Cancel,
     Reverse, Audit, Unaudit, Post, Unpost,
@@ -12,8 +11,13 @@ enum class ChildCommand {
 namespace ChildCommands {
 
 // Guarded commands first ask the window's close query.
-bool isGuarded(ChildCommand command);
-// The button number, or 0 when the window has no such command.
-int button(const QString &window, ChildCommand command);
+constexpr bool isGuarded(ChildCommand command) { return int(command) >= int(ChildCommand::Reverse); }
+
+inline constexpr ChildCommand all[] = {
+    ChildCommand::Add,     ChildCommand::Modify,  ChildCommand::Delete,   ChildCommand::Save,
+    ChildCommand::Cancel,  ChildCommand::Reverse, ChildCommand::Audit,    ChildCommand::Unaudit,
+    ChildCommand::Post,    ChildCommand::Unpost,  ChildCommand::Freeze,   ChildCommand::Unfreeze,
+    ChildCommand::FitWidths, ChildCommand::RestoreWidths, ChildCommand::PrintPreview, ChildCommand::Print,
+};
 
 }  // namespace ChildCommands

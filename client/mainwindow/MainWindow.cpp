@@ -17,7 +17,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QAction>
-#include <QApplication>
+#include <utility>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMdiArea>
@@ -91,7 +91,12 @@ MainWindow::MainWindow(DataModule &dataModule, LoginAttempts &attempts, QWidget 
     new ChildShortcuts(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The open window goes with the frame's widgets; it must not call back.
+    if (m_current)
+        m_current->setShell(nullptr);
+}
 
 QString MainWindow::sizeGroupsMissingText() { return QStringLiteral("请先定义好尺码组尺码！"); }
 QString MainWindow::closeFirstText() { return QStringLiteral("请关闭当前窗口再进行操作！"); }
@@ -293,6 +298,7 @@ void MainWindow::buildContextMenus()
     for (qsizetype m = 0; m < menus.size(); ++m) {
         auto *menu = new QMenu(this);
         menu->setObjectName(QStringLiteral("PopupMenu%1").arg(m + 1));
+        m_contextMenus << menu;
         for (const QString &n : menus[m]) {
             if (n == u"-") {
                 menu->addSeparator();
@@ -334,11 +340,30 @@ void MainWindow::buildStateCommands()
         auto *a = new QAction(this);
         a->setObjectName(stateName(n));
         connect(a, &QAction::triggered, this, [this, n] { applyState(n); });
+        m_stateCommands.insert(n, a);
     }
     // Button6 is the rights loader of the operator who logged in at start-up.
     auto *rights = new QAction(this);
     rights->setObjectName(stateName(6));
     connect(rights, &QAction::triggered, this, [this] { loadRights(m_dm.session().operatorId, false); });
+    m_stateCommands.insert(6, rights);
+}
+
+// --- what business windows ask of the frame ---------------------------------
+
+void MainWindow::sendState(int number)
+{
+    if (QAction *a = m_stateCommands.value(number))
+        a->trigger();
+}
+
+QMenu *MainWindow::contextMenu(int which) { return m_contextMenus.value(which - 1); }
+
+void MainWindow::setPostingCommandsEnabled(bool enabled)
+{
+    // The context-menu entries follow their toolbar commands.
+    for (const char *name : {"ToolButton19", "ToolButton21"})
+        m_tools.value(QLatin1String(name))->setEnabled(enabled);
 }
 
 // --- commands ---------------------------------------------------------------
@@ -352,14 +377,11 @@ void MainWindow::runChildCommand(ChildCommand command)
 
 void MainWindow::clickChild(ChildCommand command)
 {
-    QWidget *active = activeChild();
-    if (!active)
+    // The backdrop has no commands.
+    if (!m_current)
         return;
-    const int number = ChildCommands::button(active->objectName(), command);
-    if (number == 0)
-        return;
-    if (auto *a = active->findChild<QAction *>(QStringLiteral("Button%1").arg(number)))
-        a->trigger();
+    if (const int number = m_current->commandNumber(command))
+        m_current->runCommand(number);
 }
 
 void MainWindow::toggleFreeze()
@@ -477,7 +499,7 @@ void MainWindow::openItem(const QString &menuId)
         return;
     if (entry->needsSizeGroups && !sizeGroupsDefined())
         return;
-    showChild(entry->create(this), menuId == Navigation::DepartmentItem);
+    showChild(createWindow(*entry), menuId == Navigation::DepartmentItem);
 }
 
 void MainWindow::openReport(const QString &menuId)
@@ -494,12 +516,12 @@ void MainWindow::openReport(const QString &menuId)
         return;
     if (!closeBusinessWindow())
         return;
-    showChild(entry->create(this), false);
+    showChild(createWindow(*entry), false);
 }
 
 void MainWindow::openBackup(const WindowEntry &entry)
 {
-    if (topLevelOpen(entry.objectName)) {
+    if (m_backup && m_backup->isVisible()) {
         m_nav->clearSelection();
         return;
     }
@@ -509,12 +531,13 @@ void MainWindow::openBackup(const WindowEntry &entry)
         return;
     if (!Prompt::confirm(QStringLiteral("请确定没有其他操作人员正在使用本系统再进行操作！"), Prompt::defaultCaption(), this))
         return;
-    BusinessWindow *w = entry.create(this);
+    BusinessWindow *w = createWindow(entry);
     if (!w)
         return;
     // A dialog of its own, not a child of the client area.
     if (!w->isWindow())
         w->setWindowFlags(w->windowFlags() | Qt::Dialog);
+    m_backup = w;
     w->show();
 }
 
@@ -528,7 +551,7 @@ void MainWindow::openColourChart()
     const WindowEntry *entry = WindowRegistry::findByObjectName(kColourChart);
     if (!entry)
         return;
-    QPointer<BusinessWindow> chart = entry->create(this);
+    QPointer<BusinessWindow> chart = createWindow(*entry);
     if (!chart)
         return;
     chart->setWindowFlags(chart->windowFlags() | Qt::Dialog);
@@ -543,23 +566,27 @@ void MainWindow::openColourChart()
 
 void MainWindow::changePassword()
 {
-    if (topLevelOpen(kPasswordWindow)) {
+    if (m_modalOpen == kPasswordWindow) {
         Prompt::info(closeFirstText(), Prompt::defaultCaption(), this);
         return;
     }
+    const QString outer = std::exchange(m_modalOpen, kPasswordWindow);
     PasswordWindow(m_dm, this).exec();
+    m_modalOpen = outer;
 }
 
 void MainWindow::changeOperator()
 {
-    if (topLevelOpen(kOperatorChange))
+    if (m_modalOpen == kOperatorChange)
         return;
     if (!Prompt::confirm(closeFirstText(), Prompt::defaultCaption(), this))
         return;
     if (!closeBusinessWindow())
         return;
     LoginWindow window(LoginWindowKind::operatorChange(), m_dm, m_attempts, this);
+    const QString outer = std::exchange(m_modalOpen, kOperatorChange);
     window.exec();
+    m_modalOpen = outer;
     if (!window.loginSucceeded())
         return;
     const Session &s = m_dm.session();
@@ -568,12 +595,12 @@ void MainWindow::changeOperator()
     m_status->setText(StatusPanels::Operator, QStringLiteral("操作人员：") + s.operatorName);
 }
 
-bool MainWindow::topLevelOpen(const QString &objectName) const
+BusinessWindow *MainWindow::createWindow(const WindowEntry &entry)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == objectName && w->isVisible())
-            return true;
-    return false;
+    BusinessWindow *w = entry.create(this);
+    if (w)
+        w->setShell(this);
+    return w;
 }
 
 bool MainWindow::sizeGroupsDefined()
@@ -662,9 +689,9 @@ void MainWindow::showEvent(QShowEvent *event)
     m_status->setText(StatusPanels::Operator, QStringLiteral("操作人员:") + s.operatorName);
     m_status->setText(StatusPanels::AccountName, QStringLiteral("帐套名称:") + s.accountName);
     m_status->setText(StatusPanels::AccountDate, QStringLiteral("帐套创建日期:") + s.accountDate);
-    findChild<QAction *>(stateName(6), Qt::FindDirectChildrenOnly)->trigger();
+    sendState(6);
     setAllowed(Navigation::RightsItem, s.operatorId < 2);
-    findChild<QAction *>(stateName(1), Qt::FindDirectChildrenOnly)->trigger();
+    sendState(1);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -2,10 +2,12 @@
 // The main window "durora" ("TForm4"): MDI frame with the navigation bar,
 // menus, toolbar, record navigator, status bar and the two grid context
 // menus. It does no business work: toolbar and menu commands click the
-// numbered commands of the active business window, and business windows set
-// the toolbar's state through the main window's state commands
-// ("Button1".."Button14", QActions on this window).
+// numbered command the active business window names for them, and business
+// windows set the toolbar's state through the Shell the main window hands
+// them, which runs the state commands ("Button1".."Button14", QActions on
+// this window).
 #include "client/mainwindow/ChildCommands.h"
+#include "client/mainwindow/Shell.h"
 #include "client/mainwindow/StateCommands.h"
 
 #include <QHash>
@@ -24,7 +26,7 @@ class RecordNavigator;
 class StatusPanels;
 struct WindowEntry;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public Shell {
     Q_OBJECT
 public:
     MainWindow(DataModule &dataModule, LoginAttempts &attempts, QWidget *parent = nullptr);
@@ -37,6 +39,11 @@ public:
 
     // Opens a navigation item's window by the opening rules.
     void openItem(const QString &menuId);
+
+    // Shell
+    void sendState(int number) override;
+    QMenu *contextMenu(int which) override;
+    void setPostingCommandsEnabled(bool enabled) override;
 
     static QString sizeGroupsMissingText();  // "请先定义好尺码组尺码！"
     static QString closeFirstText();         // "请关闭当前窗口再进行操作！"
@@ -71,12 +78,12 @@ private:
     bool itemEnabled(const QString &menuId) const;
     void refreshNavItems();
 
+    BusinessWindow *createWindow(const WindowEntry &entry);
     bool sizeGroupsDefined();
     bool closeBusinessWindow();
     void showChild(BusinessWindow *window, bool maximised);
     void businessWindowClosed(BusinessWindow *window);
     void createBackdrop();
-    bool topLevelOpen(const QString &objectName) const;
 
     DataModule &m_dm;
     LoginAttempts &m_attempts;
@@ -87,9 +94,13 @@ private:
     RecordNavigator *m_navigator = nullptr;
     QHash<QString, QAction *> m_tools;  // by objectName
     QMap<CommandGroup, QList<QAction *>> m_groups;
+    QHash<int, QAction *> m_stateCommands;
+    QList<QMenu *> m_contextMenus;
     QHash<QString, bool> m_allowed;     // rights by menu key; absent = allowed
     QPointer<BusinessWindow> m_current;
     QPointer<QMdiSubWindow> m_currentSub;
+    QPointer<BusinessWindow> m_backup;  // a dialog of its own
+    QString m_modalOpen;                // the password or operator-change window running
     Backdrop *m_backdrop = nullptr;
     QMdiSubWindow *m_backdropSub = nullptr;
     bool m_frozen = false;  // the freeze toggle shows "取消冻结"

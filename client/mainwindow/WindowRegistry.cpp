@@ -40,4 +40,12 @@ const WindowEntry *findByObjectName(const QString &objectName)
     return nullptr;
 }
 
+QStringList objectNames()
+{
+    QStringList names;
+    for (const WindowEntry &e : entries())
+        names << e.objectName;
+    return names;
+}
+
 }  // namespace WindowRegistry

@@ -2,6 +2,7 @@
 // Business windows plug into the main window by navigation item key ("100"
 // for "货品资料"). Items without a registered window stay disabled.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class BusinessWindow;
@@ -19,6 +20,8 @@ namespace WindowRegistry {
 void add(const WindowEntry &entry);
 const WindowEntry *find(const QString &menuId);
 const WindowEntry *findByObjectName(const QString &objectName);
+// Every registered window, by name, in the order of registration.
+QStringList objectNames();
 // Registers every finished business window; called once at start-up.
 void registerAll();
 

@@ -1,8 +1,9 @@
 target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AboutBox.cpp ${CMAKE_CURRENT_LIST_DIR}/AboutBox.h
   ${CMAKE_CURRENT_LIST_DIR}/Backdrop.cpp ${CMAKE_CURRENT_LIST_DIR}/Backdrop.h
-  ${CMAKE_CURRENT_LIST_DIR}/ChildCommands.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildCommands.h
+  ${CMAKE_CURRENT_LIST_DIR}/ChildCommands.h
   ${CMAKE_CURRENT_LIST_DIR}/ChildShortcuts.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildShortcuts.h
+  ${CMAKE_CURRENT_LIST_DIR}/Shell.h
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/Navigation.cpp ${CMAKE_CURRENT_LIST_DIR}/Navigation.h
   ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp ${CMAKE_CURRENT_LIST_DIR}/Pictures.h

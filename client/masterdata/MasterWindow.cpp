@@ -16,6 +16,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+const MasterWindow::EditCommand MasterWindow::kEditCommands[] = {
+    {ChildCommand::Add, 1, QStringLiteral("增加"), &MasterWindow::add},
+    {ChildCommand::Modify, 2, QStringLiteral("修改"), &MasterWindow::modify},
+    {ChildCommand::Delete, 3, QStringLiteral("删除"), &MasterWindow::remove},
+    {ChildCommand::Save, 4, QStringLiteral("保存"), &MasterWindow::save},
+    {ChildCommand::Cancel, 5, QStringLiteral("取消"), &MasterWindow::cancel},
+};
+
 MasterWindow::MasterWindow(DataModule *dm, const QString &objectName, const QString &caption, QWidget *parent)
     : BusinessWindow(objectName, caption, parent), m_dm(dm), m_status(new QStatusBar(this))
 {
@@ -26,16 +34,11 @@ MasterWindow::MasterWindow(DataModule *dm, const QString &objectName, const QStr
     layout->addStretch(1);
     layout->addWidget(m_status);
 
-    connect(command(1), &QAction::triggered, this, [this] { add(); });
-    connect(command(2), &QAction::triggered, this, [this] { modify(); });
-    connect(command(3), &QAction::triggered, this, [this] { remove(); });
-    connect(command(4), &QAction::triggered, this, [this] { save(); });
-    connect(command(5), &QAction::triggered, this, [this] { cancel(); });
-    command(1)->setText(QStringLiteral("增加"));
-    command(2)->setText(QStringLiteral("修改"));
-    command(3)->setText(QStringLiteral("删除"));
-    command(4)->setText(QStringLiteral("保存"));
-    command(5)->setText(QStringLiteral("取消"));
+    for (const EditCommand &c : kEditCommands) {
+        QAction *a = command(c.number);
+        a->setText(c.caption);
+        connect(a, &QAction::triggered, this, [this, run = c.run] { (this->*run)(); });
+    }
     setEditingCommands(false);
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -60,6 +63,14 @@ MasterWindow::~MasterWindow()
             disconnect(dataset(n), nullptr, this, nullptr);
         closeDatasets();
     }
+}
+
+int MasterWindow::commandNumber(ChildCommand command) const
+{
+    for (const EditCommand &c : kEditCommands)
+        if (c.command == command)
+            return c.number;
+    return 0;
 }
 
 Dataset *MasterWindow::dataset(const QString &name) const { return m_dm->dataset(name); }

@@ -22,6 +22,7 @@ class MasterWindow : public BusinessWindow {
     Q_OBJECT
 public:
     bool closeQuery() override;
+    int commandNumber(ChildCommand command) const override;
     // A record of the window is being added or modified.
     virtual bool isEditing() const = 0;
     // The text of a status-bar panel.
@@ -68,6 +69,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The edit commands every master window carries, and the numbers they
+    // have (the main window's "增加".."取消" run them).
+    struct EditCommand {
+        ChildCommand command;
+        int number;
+        QString caption;
+        void (MasterWindow::*run)();
+    };
+    static const EditCommand kEditCommands[5];
+
     void closeDatasets();
 
     QPointer<DataModule> m_dm;

@@ -95,7 +95,7 @@ private slots:
         for (int m : {1, 2}) {
             auto *menu = f.main->findChild<QMenu *>(QStringLiteral("PopupMenu%1").arg(m));
             QVERIFY(menu);
-            QCOMPARE(BusinessWindow::mainContextMenu(m), menu);
+            QCOMPARE(f.main->contextMenu(m), menu);
             for (QAction *entry : menu->actions())
                 if (!entry->isSeparator())
                     QCOMPARE(entry->isEnabled(), f.action(entry->objectName())->isEnabled());
@@ -195,7 +195,7 @@ private slots:
         f.show();
         f.click("200");
         setAll(f, true);
-        QMenu *menu = BusinessWindow::mainContextMenu(1);
+        QMenu *menu = f.open()->mainContextMenu(1);
         for (QAction *entry : menu->actions())
             if (entry->objectName() == u"ToolButton19")
                 entry->trigger();
@@ -208,6 +208,40 @@ private slots:
         QCOMPARE(find->key(), QKeySequence(Qt::CTRL | Qt::Key_F));
         emit find->activated();
         QCOMPARE(f.open()->log, (QStringList{"closeQuery", "Button38"}));
+    }
+
+    void windowsReachTheMainWindowThroughTheirShell()
+    {
+        MainWindowFixture f;
+        f.addSizeGroup();
+        f.show();
+        f.click("200");
+        StandInWindow *w = f.open();
+        QCOMPARE(w->shell(), static_cast<Shell *>(f.main.get()));
+        QCOMPARE(w->mainContextMenu(2), f.main->findChild<QMenu *>(QStringLiteral("PopupMenu2")));
+
+        setAll(f, false);
+        w->sendState(12);
+        QCOMPARE(enabled(f), Sc);
+        w->sendState(2);
+        QVERIFY(f.action("ToolButton19")->isEnabled());
+        w->shell()->setPostingCommandsEnabled(false);
+        QVERIFY(!f.action("ToolButton19")->isEnabled() && !f.action("ToolButton21")->isEnabled());
+        QVERIFY(f.action("ToolButton15")->isEnabled());
+        auto *postEntry = f.main->contextMenu(1)->actions().constLast();
+        QCOMPARE(postEntry->objectName(), QStringLiteral("ToolButton21"));
+        QVERIFY(!postEntry->isEnabled());
+        w->shell()->setPostingCommandsEnabled(true);
+        QVERIFY(postEntry->isEnabled());
+        QCOMPARE(w->sentStates(), (QList<int>{12, 2}));
+
+        // A window of its own has no frame: it records its states and borrows no menu.
+        StandInWindow alone(QStringLiteral("TForm17"), QStringLiteral("采购收货单"), {});
+        setAll(f, false);
+        alone.sendState(9);
+        QCOMPARE(alone.sentStates(), QList<int>{9});
+        QVERIFY(enabled(f).isEmpty());
+        QVERIFY(!alone.mainContextMenu(1));
     }
 
     void guardRefusalStopsOnlyGuardedCommands()
