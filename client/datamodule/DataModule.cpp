@@ -4,13 +4,9 @@
 #include "client/datamodule/DatasetCatalog.h"
 #include "platform/db/Money.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/Prompt.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QPointer>
 #include <QSqlQuery>
-#include <QWidget>
 
 const QString DataModule::ConnectionName = QStringLiteral("vhqguesw7");
 const QString DataModule::DataSourceName = QStringLiteral("Zorvik");
@@ -112,10 +108,10 @@ Dataset *DataModule::dataset(const QString &name)
     if (!decl->notifiedWindow.isEmpty()) {
         const QString window = decl->notifiedWindow;
         ds->beforePost = [this, window](Dataset &) {
-            notifyWindow(window, QStringLiteral("Button10"));
+            emit detailPosting(window, true);
             return true;
         };
-        ds->afterPost = [this, window](Dataset &) { notifyWindow(window, QStringLiteral("Button15")); };
+        ds->afterPost = [this, window](Dataset &) { emit detailPosting(window, false); };
     }
     if (decl->materialRule)
         ds->afterPost = [this](Dataset &d) { checkMaterialPercentages(d); };
@@ -157,22 +153,11 @@ void DataModule::handlePostError(Dataset &dataset, const db::Result &error)
 {
     const QString text = postErrorText(dataset.objectName(), error.kind());
     if (error.isRefused())
-        Prompt::info(error.message());
+        emit postFailed(dataset.objectName(), error.message(), true);
     else if (text.isEmpty())
-        Prompt::error(error.message());
+        emit postFailed(dataset.objectName(), error.message(), false);
     else
-        Prompt::info(text);
-}
-
-void DataModule::notifyWindow(const QString &window, const QString &button)
-{
-    for (QWidget *w : QApplication::allWidgets()) {
-        if (w->objectName() != window)
-            continue;
-        if (auto *action = w->findChild<QAction *>(button))
-            action->trigger();
-        return;
-    }
+        emit postFailed(dataset.objectName(), text, true);
 }
 
 void DataModule::checkMaterialPercentages(Dataset &materials)
@@ -185,6 +170,5 @@ void DataModule::checkMaterialPercentages(Dataset &materials)
         sum += Money::fromVariant(materials.valueAt(r, column));
     if (sum == Money::fromInteger(100))
         return;
-    notifyWindow(QStringLiteral("TForm5"), QStringLiteral("Button12"));
-    notifyWindow(QStringLiteral("TForm5"), QStringLiteral("Button2"));
+    emit materialSharesUnbalanced();
 }

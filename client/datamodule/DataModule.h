@@ -1,6 +1,7 @@
 #pragma once
 // The client's shared data module: the one connection "vhqguesw7", the
 // session values, and every dataset that windows share, created on first use.
+// It knows no windows: what the windows must hear it says through signals.
 #include "client/datamodule/Dataset.h"
 #include "platform/db/DbServer.h"
 
@@ -62,11 +63,19 @@ public:
 
 signals:
     void connected();
+    // Posting a row of the dataset failed. declared: text is the dataset's
+    // own words for the failure (a notice); otherwise it is the error's text.
+    // The window layer shows it.
+    void postFailed(const QString &dataset, const QString &text, bool declared);
+    // A line of the document window's line dataset is about to be stored
+    // (before) or has been stored.
+    void detailPosting(const QString &window, bool before);
+    // The goods' material shares, just stored, do not add up to 100.
+    void materialSharesUnbalanced();
 
 private:
     void readWorkDate();
     void handlePostError(Dataset &dataset, const db::Result &error);
-    void notifyWindow(const QString &window, const QString &button);
     void checkMaterialPercentages(Dataset &materials);
 
     Session m_session;

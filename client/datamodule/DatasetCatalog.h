@@ -19,8 +19,8 @@ struct DatasetDeclaration {
     bool hasFilter = false;
     QString duplicateText;     // shown for a key violation, or empty
     QString missingValueText;  // shown for a missing required value, or empty
-    QString notifiedWindow;    // clicks its Button10 before and Button15 after posting
-    bool materialRule = false; // after posting, checks the material percentages
+    QString notifiedWindow;    // hears (DataModule::detailPosting) before and after a row is posted
+    bool materialRule = false; // after posting, checks that the material shares add up to 100
     int pageSize = 0;          // rows read at a time; 0 reads them all
 };
 

@@ -13,6 +13,9 @@
 #include "client/documents/LinesPanel.h"
 #include "client/documents/LineWriteGuard.h"
 #include "client/documents/PickList.h"
+#include "client/frame/CloseQuestion.h"
+#include "client/frame/StatusStrip.h"
+#include "client/frame/TabGuard.h"
 #include "client/mainwindow/Shell.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
@@ -32,7 +35,6 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -60,6 +62,11 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
         LineWriteGuard::install(*m_lines, m_d.kind);
     m_warehouses = m_dm->dataset(QStringLiteral("wwTable112"));
     m_dm->setCriteriaSource(m_d.windowName, this);
+    // The data module announces the storing of a line of this window's kind.
+    connect(m_dm, &DataModule::detailPosting, this, [this](const QString &window, bool before) {
+        if (window == objectName())
+            runCommand(before ? 10 : 15);
+    });
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
@@ -79,18 +86,8 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     showHeader();
     setEditing(Mode::Browsing);
 
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_revertingTab)
-            return;
-        if (isEntering()) {
-            // Back before anything paints, so the other tab never shows.
-            m_revertingTab = true;
-            m_tabs->setCurrentIndex(m_previousTab);
-            m_revertingTab = false;
-            Prompt::info(m_d.kind.messages.incomplete, Prompt::defaultCaption(), this);
-            return;
-        }
-        m_previousTab = index;
+    auto *tabGuard = new TabGuard(m_tabs, this, [this] { return isEntering(); }, m_d.kind.messages.incomplete);
+    connect(tabGuard, &TabGuard::changed, this, [this](int index) {
         if (index == 0) {
             refreshCurrent();
         } else {
@@ -153,23 +150,13 @@ void DocumentWindow::openDatasets()
     for (const DocumentDescription::Criterion &c : m_d.criteria)
         if (!c.dataset.isEmpty())
             wanted << m_dm->dataset(c.dataset);
-    for (Dataset *ds : wanted) {
-        if (!ds || ds->isOpen())
-            continue;
-        if (ds->open())
-            m_opened << ds;
-        else
-            Prompt::error(ds->lastError().message(), this);
-    }
+    for (Dataset *ds : wanted)
+        m_scope.open(ds, this);
 }
 
 void DocumentWindow::closeDatasets()
 {
-    // Lines first: they follow the header.
-    for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it)
-        if (*it)
-            (*it)->close();
-    m_opened.clear();
+    m_scope.close();
 }
 
 void DocumentWindow::buildListTab(QWidget *tab)
@@ -207,16 +194,9 @@ void DocumentWindow::buildListTab(QWidget *tab)
             menu->exec(m_listGrid->viewport()->mapToGlobal(at));
     });
 
-    auto *status = new QStatusBar(tab);
-    status->setSizeGripEnabled(false);
-    for (int width : {200, 200, 50}) {
-        auto *panel = new QLabel(status);
-        panel->setMinimumWidth(width);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        status->addWidget(panel, width == 50 ? 1 : 0);
-        m_listStatus << panel;
-    }
+    auto *status = new StatusStrip(tab);
+    for (int width : {200, 200, 50})
+        m_listStatus << status->addPanel(width, width == 50 ? 1 : 0);
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(2, 2, 2, 0);
     layout->addWidget(m_criteria);
@@ -247,12 +227,8 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
 
     m_panel = LinesPanels::create(m_d, m_dm, tab);
 
-    auto *status = new QStatusBar(tab);
-    status->setSizeGripEnabled(false);
-    m_lineStatus = new QLabel(status);
-    m_lineStatus->setFrameShape(QFrame::Panel);
-    m_lineStatus->setFrameShadow(QFrame::Sunken);
-    status->addWidget(m_lineStatus, 1);
+    auto *status = new StatusStrip(tab);
+    m_lineStatus = status->addPanel(0, 1);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(2, 2, 2, 0);
@@ -792,16 +768,8 @@ bool DocumentWindow::closeQuery()
 {
     if (!isEntering())
         return true;
-    switch (Prompt::yesNoCancel(m_d.kind.messages.closeQuestion, Prompt::defaultCaption(), this)) {
-    case Prompt::Answer::Yes:
-        save();
-        return false;
-    case Prompt::Answer::No:
-        cancel();
-        return true;
-    default:
-        return false;
-    }
+    return CloseQuestion::ask(this, m_d.kind.messages.closeQuestion,
+                              {[this] { save(); }, [this] { cancel(); }, [this] { return isEntering(); }});
 }
 
 void DocumentWindow::closeEvent(QCloseEvent *event)

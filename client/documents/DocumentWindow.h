@@ -9,6 +9,7 @@
 #include "client/datamodule/DataModule.h"
 #include "client/documents/DocumentDescription.h"
 #include "client/documents/FlagCommand.h"
+#include "client/frame/DatasetScope.h"
 #include "platform/ui/GridPrintJob.h"
 #include "client/mainwindow/BusinessWindow.h"
 
@@ -117,7 +118,7 @@ private:
     Dataset *m_header = nullptr;
     Dataset *m_lines = nullptr;
     Dataset *m_warehouses = nullptr;
-    QList<QPointer<Dataset>> m_opened;
+    DatasetScope m_scope;
 
     QTabWidget *m_tabs = nullptr;
     DataGrid *m_listGrid = nullptr;
@@ -130,8 +131,6 @@ private:
 
     Mode m_mode = Mode::Browsing;
     qint64 m_draftId = 0;
-    int m_previousTab = 0;
-    bool m_revertingTab = false;
     QVariantList m_blankLine;  // the new line as appended
     bool m_shownOnce = false;
     bool m_closed = false;

@@ -1,6 +1,8 @@
 #include "client/mainwindow/BusinessWindow.h"
 
+#include "client/datamodule/DataModule.h"
 #include "client/datamodule/Dataset.h"
+#include "client/mainwindow/DataNotices.h"
 #include "client/mainwindow/Shell.h"
 
 #include <QAction>
@@ -11,6 +13,7 @@ BusinessWindow::BusinessWindow(const QString &objectName, const QString &caption
     setObjectName(objectName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
+    DataNotices::attach(DataModule::instance());
 }
 
 QAction *BusinessWindow::command(int number)

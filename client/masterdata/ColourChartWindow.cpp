@@ -5,7 +5,6 @@
 #include "client/masterdata/DatasetBinding.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
-#include "platform/ui/Prompt.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -61,12 +60,7 @@ QString ColourChartWindow::statusText() const
 void ColourChartWindow::showEvent(QShowEvent *event)
 {
     BusinessWindow::showEvent(event);
-    if (m_colours && !m_colours->isOpen()) {
-        if (m_colours->open())
-            m_openedHere = true;
-        else
-            Prompt::error(m_colours->lastError().message(), this);
-    }
+    m_scope.open(m_colours, this);
     m_status->setText(statusText());
     m_search->setFocus();
 }
@@ -78,12 +72,7 @@ void ColourChartWindow::closeEvent(QCloseEvent *event)
         closeColours();
 }
 
-void ColourChartWindow::closeColours()
-{
-    if (m_openedHere && m_colours)
-        m_colours->close();
-    m_openedHere = false;
-}
+void ColourChartWindow::closeColours() { m_scope.close(); }
 
 void ColourChartWindow::search(const QString &text)
 {

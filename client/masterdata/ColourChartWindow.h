@@ -11,6 +11,7 @@
 //
 // It opens the colour dataset when shown and closes it again when closed,
 // unless it was open already (a window behind it uses it).
+#include "client/frame/DatasetScope.h"
 #include "client/mainwindow/BusinessWindow.h"
 
 #include <QPointer>
@@ -45,5 +46,5 @@ private:
     DataGrid *m_grid;
     QLineEdit *m_search;
     QLabel *m_status;
-    bool m_openedHere = false;
+    DatasetScope m_scope;
 };

@@ -1,5 +1,6 @@
 #include "client/masterdata/GoodsService.h"
 
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/TransactionGuard.h"
@@ -59,6 +60,31 @@ db::Result transactionError(const db::TransactionGuard &guard)
 }
 
 }  // namespace
+
+db::Result GoodsService::addGoodsType(QVariantList &row)
+{
+    const schema::Table &table = *schema::accountSet().table(QStringLiteral("GoodsType"));
+    db::TransactionGuard guard(m_db);
+    if (!guard.isActive())
+        return transactionError(guard);
+    QVariantList stored = row;
+    const int used = table.columnIndex(QStringLiteral("usedflag"));
+    const bool copy = !stored.value(used).toBool();
+    if (copy)
+        stored[used] = true;
+    if (db::Result r = db::RowGateway(m_db, table).insert(stored); !r)
+        return r;
+    if (copy) {
+        const QString type = stored.value(table.columnIndex(QStringLiteral("GoodType"))).toString();
+        const QString group = stored.value(table.columnIndex(QStringLiteral("SizeGroup"))).toString();
+        if (db::Result r = copySizeGroup(type, group); !r)
+            return r;
+    }
+    if (!guard.commit())
+        return transactionError(guard);
+    row = stored;
+    return {};
+}
 
 db::Result GoodsService::copySizeGroup(const QString &goodsType, const QString &sizeGroup)
 {

@@ -1,17 +1,23 @@
 #pragma once
 // The goods window's writes that reach beyond the current row, each in one
-// transaction: a goods type's copy of its size group, deleting a type with
-// its sizes, deleting a goods with its colours and materials. Refusals carry
-// the text the window shows.
+// transaction: a new goods type with its copy of its size group, deleting a
+// type with its sizes, deleting a goods with its colours and materials.
+// Refusals carry the text the window shows.
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QVariantList>
 
 class GoodsService {
 public:
     explicit GoodsService(QSqlDatabase database) : m_db(std::move(database)) {}
+
+    // Stores a new goods type (row in the table's column order). A type not
+    // marked used gets its size group's sizes and the mark, in the same
+    // transaction; row is written back as stored. Nothing is stored on failure.
+    db::Result addGoodsType(QVariantList &row);
 
     // Writes the group's sizes, in position order, as the type's sizes.
     // Rows left under the type's name by a renamed or deleted type are

@@ -5,7 +5,6 @@
 #include "client/masterdata/DatasetBinding.h"
 #include "client/masterdata/GoodsService.h"
 #include "client/masterdata/MasterPage.h"
-#include "platform/db/TransactionGuard.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/Prompt.h"
@@ -112,6 +111,11 @@ GoodsWindow::GoodsWindow(DataModule *dm, QWidget *parent)
     QAction *percentages = command(12);
     percentages->setText(QStringLiteral("百分比100"));
     connect(percentages, &QAction::triggered, this, &GoodsWindow::percentagesRefused);
+    // Shares that do not add up to 100 are refused and the material opened again.
+    connect(dm, &DataModule::materialSharesUnbalanced, this, [this] {
+        runCommand(12);
+        runCommand(2);
+    });
 
     for (Dataset *ds : {m_types, m_goods, m_typeSizes, m_colours, m_materials, m_allGoods})
         connect(ds, &Dataset::rowsReset, this, &GoodsWindow::refreshStatus);
@@ -471,53 +475,23 @@ void GoodsWindow::saveType()
             Prompt::info(missing, Prompt::defaultCaption(), this);
             return;
         }
-        const bool copy = !m_types->value(QStringLiteral("usedflag")).toBool();
-        Dataset::Row typed;
+        Dataset::Row row;
         for (int i = 0; i < m_types->fieldCount(); ++i)
-            typed << m_types->value(i);
-        if (copy)
-            m_types->setValue(QStringLiteral("usedflag"), true);
-        // The type and its copy of the group's sizes are stored together; a
-        // refusal is shown only after the transaction has ended.
-        db::Result outcome;
-        bool postRefused = false;
-        auto reportPostError = m_types->onPostError;
-        m_types->onPostError = [&outcome, &postRefused](Dataset &, const db::Result &e) {
-            outcome = e;
-            postRefused = true;
-            return true;
-        };
-        {
-            db::TransactionGuard guard(dataModule()->database());
-            if (!guard.isActive()) {
-                outcome = db::Result::fromSqlError(guard.error());
-            } else if (m_types->post()) {
-                if (copy)
-                    outcome = GoodsService(dataModule()->database())
-                                  .copySizeGroup(m_types->value(QStringLiteral("GoodType")).toString(),
-                                                 m_types->value(QStringLiteral("SizeGroup")).toString());
-                if (outcome && !guard.commit())
-                    outcome = db::Result::fromSqlError(guard.error());
-                if (!outcome) {
-                    guard.rollback();
-                    // Nothing was stored: back to the new row as it was typed.
-                    m_types->refresh();
-                    m_types->append();
-                }
-            }
-        }
-        m_types->onPostError = reportPostError;
-        if (!outcome) {
-            for (int i = 0; i < typed.size(); ++i)
-                m_types->setValue(i, typed[i]);
-            typeEditor()->reload();
-            const QString text = postRefused ? DataModule::postErrorText(m_types->objectName(), outcome.kind()) : QString();
-            if (text.isEmpty())
-                Prompt::error(outcome.message(), this);
+            row << m_types->value(i);
+        // The type and its copy of the group's sizes are stored together; on
+        // a failure the row stays as typed.
+        const db::Result r = GoodsService(dataModule()->database()).addGoodsType(row);
+        if (!r) {
+            const QString declared = r.isRefused() ? r.message() : DataModule::postErrorText(m_types->objectName(), r.kind());
+            if (declared.isEmpty())
+                Prompt::error(r.message(), this);
             else
-                Prompt::info(text, Prompt::defaultCaption(), this);
+                Prompt::info(declared, Prompt::defaultCaption(), this);
             return;
         }
+        m_types->cancel();
+        m_types->refresh();
+        m_types->locate(QStringLiteral("GoodType"), row.at(m_types->fieldIndex(QStringLiteral("GoodType"))));
         m_typeSizes->refresh();
     }
     finishEditing(true);

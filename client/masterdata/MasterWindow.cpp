@@ -2,6 +2,9 @@
 
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/DatasetCatalog.h"
+#include "client/frame/CloseQuestion.h"
+#include "client/frame/StatusStrip.h"
+#include "client/frame/TabGuard.h"
 #include "platform/ui/Prompt.h"
 
 #include <QAction>
@@ -12,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -25,9 +27,8 @@ const MasterWindow::EditCommand MasterWindow::kEditCommands[] = {
 };
 
 MasterWindow::MasterWindow(DataModule *dm, const QString &objectName, const QString &caption, QWidget *parent)
-    : BusinessWindow(objectName, caption, parent), m_dm(dm), m_status(new QStatusBar(this))
+    : BusinessWindow(objectName, caption, parent), m_dm(dm), m_status(new StatusStrip(this))
 {
-    m_status->setSizeGripEnabled(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -112,22 +113,8 @@ void MasterWindow::setEditingCommands(bool editing)
 
 void MasterWindow::guardTabs(QTabWidget *tabs)
 {
-    m_tabIndex.insert(tabs, tabs->currentIndex());
-    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
-        const int previous = m_tabIndex.value(tabs);
-        if (index == previous)
-            return;
-        if (isEditing()) {
-            {
-                QSignalBlocker block(tabs);
-                tabs->setCurrentIndex(previous);
-            }
-            Prompt::info(QStringLiteral("数据资料不完整！"), Prompt::defaultCaption(), this);
-            return;
-        }
-        m_tabIndex.insert(tabs, index);
-        tabChanged(tabs, index);
-    });
+    auto *guard = new TabGuard(tabs, this, [this] { return isEditing(); });
+    connect(guard, &TabGuard::changed, this, [this, tabs](int index) { tabChanged(tabs, index); });
 }
 
 void MasterWindow::tabChanged(QTabWidget *, int) {}
@@ -141,35 +128,20 @@ void MasterWindow::setContent(QWidget *content)
 
 QLabel *MasterWindow::statusPanel(int index)
 {
-    while (m_panels.size() <= index) {
-        auto *panel = new QLabel(m_status);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(160);
-        m_status->addWidget(panel, m_panels.size() == 0 ? 0 : 1);
-        m_panels << panel;
-    }
-    return m_panels[index];
+    // The first panel keeps its width; the others share the rest.
+    while (m_status->panelCount() <= index)
+        m_status->addPanel(160, m_status->panelCount() == 0 ? 0 : 1);
+    return m_status->panel(index);
 }
 
-QString MasterWindow::statusText(int panel) const
-{
-    return panel < m_panels.size() ? m_panels[panel]->text() : QString();
-}
+QString MasterWindow::statusText(int panel) const { return m_status->text(panel); }
 
 bool MasterWindow::closeQuery()
 {
     if (!isEditing())
         return true;
-    switch (Prompt::yesNoCancel(QStringLiteral("数据已修改,是否保存？"), Prompt::defaultCaption(), this)) {
-    case Prompt::Answer::Yes:
-        runCommand(4);
-        return false;
-    case Prompt::Answer::No:
-        runCommand(5);
-        return !isEditing();
-    default:
-        return false;
-    }
+    return CloseQuestion::ask(this, QStringLiteral("数据已修改,是否保存？"),
+                              {[this] { runCommand(4); }, [this] { runCommand(5); }, [this] { return isEditing(); }});
 }
 
 void MasterWindow::showEvent(QShowEvent *event)
@@ -184,23 +156,15 @@ void MasterWindow::showEvent(QShowEvent *event)
         frame->move(0, 0);
         frame->resize(frame->mdiArea()->viewport()->size());
     }
-    for (const QString &n : std::as_const(m_datasets)) {
-        Dataset *ds = dataset(n);
-        if (!ds->isOpen() && !ds->open())
-            Prompt::error(ds->lastError().message(), this);
-    }
+    for (const QString &n : std::as_const(m_datasets))
+        m_scope.open(dataset(n), this);
     opened();
     sendState(9);
 }
 
 void MasterWindow::closeDatasets()
 {
-    if (m_opened)
-        for (auto it = m_datasets.crbegin(); it != m_datasets.crend(); ++it) {
-            Dataset *ds = dataset(*it);
-            ds->cancel();
-            ds->close();
-        }
+    m_scope.close();
     for (const QString &n : std::as_const(m_relinked)) {
         const DatasetDeclaration *d = DatasetCatalog::find(n);
         dataset(n)->setMaster(d && !d->master.isEmpty() ? dataset(d->master) : nullptr, d ? d->masterField : QString(),

@@ -7,15 +7,15 @@
 // editing; Esc cancelling an edit; the status bar; and the state commands
 // Button9 when shown and Button1 when closed.
 #include "client/datamodule/DataModule.h"
+#include "client/frame/DatasetScope.h"
 #include "client/mainwindow/BusinessWindow.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
 class Dataset;
 class QLabel;
-class QStatusBar;
+class StatusStrip;
 class QTabWidget;
 
 class MasterWindow : public BusinessWindow {
@@ -62,7 +62,7 @@ protected:
 
     // The widget below which the status bar sits.
     void setContent(QWidget *content);
-    QStatusBar *statusBar() const { return m_status; }
+    StatusStrip *statusBar() const { return m_status; }
     QLabel *statusPanel(int index);
 
     void showEvent(QShowEvent *event) override;
@@ -82,12 +82,11 @@ private:
     void closeDatasets();
 
     QPointer<DataModule> m_dm;
-    QStatusBar *m_status;
-    QList<QLabel *> m_panels;
+    StatusStrip *m_status;
+    DatasetScope m_scope;
     QStringList m_datasets;
     QStringList m_relinked;
     QStringList m_reordered;
-    QHash<QTabWidget *, int> m_tabIndex;
     bool m_opened = false;
     bool m_closed = false;
 };

@@ -1,9 +1,13 @@
+# Engine: services and what they share; no widgets.
+target_sources(durora_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GoodsService.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsService.h
+)
+# Windows.
 target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CategoryDescriptions.cpp ${CMAKE_CURRENT_LIST_DIR}/CategoryDescriptions.h
   ${CMAKE_CURRENT_LIST_DIR}/CategoryWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/CategoryWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/ColourChartWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ColourChartWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/DatasetBinding.cpp ${CMAKE_CURRENT_LIST_DIR}/DatasetBinding.h
-  ${CMAKE_CURRENT_LIST_DIR}/GoodsService.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsService.h
   ${CMAKE_CURRENT_LIST_DIR}/GoodsWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/MasterPage.cpp ${CMAKE_CURRENT_LIST_DIR}/MasterPage.h
   ${CMAKE_CURRENT_LIST_DIR}/MasterWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/MasterWindow.h

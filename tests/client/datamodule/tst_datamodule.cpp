@@ -6,14 +6,12 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/TestFixture.h"
 
-#include <QAction>
 #include <QFile>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
-#include <QWidget>
 
 using testing::Fixture;
 
@@ -27,24 +25,9 @@ struct Criteria : CriteriaSource {
     QDate criterionDate(const QString &c) const override { return dates.value(c); }
 };
 
-// A window carrying numbered command actions that count their triggers.
-struct CommandWindow : QWidget {
-    QStringList log;
-    explicit CommandWindow(const QString &name, const QStringList &buttons)
-    {
-        setObjectName(name);
-        for (const QString &b : buttons) {
-            auto *a = new QAction(this);
-            a->setObjectName(b);
-            connect(a, &QAction::triggered, this, [this, b] { log << b; });
-        }
-    }
-};
-
 // A fixture with the data module connected to a fresh account set.
 struct Connected {
     Fixture fixture;
-    ScriptedPrompt prompt;  // no real message box ever blocks a test
     DataModule dm;
     explicit Connected(const QString &backend) : fixture(backend)
     {
@@ -384,17 +367,16 @@ private slots:
         QFETCH(QVariantMap, second);
         QFETCH(QString, text);
         Connected c(backend);
-        ScriptedPrompt &prompt = c.prompt;
+        QSignalSpy failed(&c.dm, &DataModule::postFailed);
         c.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\") VALUES (1)"));
         Dataset *ds = c.dm.dataset(dataset);
         ds->setMaster(nullptr, {}, {});  // the rows name their own header
         QVERIFY(ds->open());
         QVERIFY(appendRow(ds, first));
-        QVERIFY(prompt.entries().isEmpty());
+        QVERIFY(failed.isEmpty());
         QVERIFY(!appendRow(ds, second));
-        QCOMPARE(prompt.texts(), QStringList{text});
-        QCOMPARE(prompt.entries().first().caption, QStringLiteral("提示信息"));
-        QCOMPARE(prompt.entries().first().kind, Prompt::Kind::Notice);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first(), (QVariantList{dataset, text, true}));
         // The row stays as typed, still being inserted.
         QCOMPARE(ds->state(), Dataset::State::Insert);
         for (auto it = second.begin(); it != second.end(); ++it)
@@ -403,21 +385,22 @@ private slots:
         QCOMPARE(ds->state(), Dataset::State::Browse);
         QVERIFY(ds->refresh());
         QCOMPARE(ds->rowCount(), 1);
-        QCOMPARE(prompt.entries().size(), 1);
+        QCOMPARE(failed.size(), 1);
     }
 
     // The database's own words go to the log, the clerk reads ours.
     void untranslatedErrorsShowAClerkText()
     {
         Connected c(QStringLiteral("sqlite"));
-        ScriptedPrompt &prompt = c.prompt;
+        QSignalSpy failed(&c.dm, &DataModule::postFailed);
         Dataset *ds = c.dm.dataset(QStringLiteral("wwTable99"));  // operators: no texts of their own
         QVERIFY(ds->open());
         QVERIFY(appendRow(ds, {{"clientid", 1}, {"clientname", "甲"}}));
         QVERIFY(!appendRow(ds, {{"clientid", 1}, {"clientname", "乙"}}));
-        QCOMPARE(prompt.entries().size(), 1);
-        QCOMPARE(prompt.entries().first().kind, Prompt::Kind::Error);
-        QCOMPARE(prompt.lastText(), QStringLiteral("关键字重复，请重新输入！"));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), QStringLiteral("wwTable99"));
+        QCOMPARE(failed.first().at(1).toString(), QStringLiteral("关键字重复，请重新输入！"));
+        QCOMPARE(failed.first().at(2).toBool(), false);
         QCOMPARE(ds->lastError().kind(), db::ErrorKind::KeyViolation);
         QFile log(ErrorLog::filePath());
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -427,36 +410,36 @@ private slots:
     void documentWindowsHearAboutTheirLines()
     {
         Connected c(QStringLiteral("sqlite"));
-        CommandWindow receipt(QStringLiteral("TForm17"), {"Button10", "Button15"});
-        CommandWindow other(QStringLiteral("TForm26"), {"Button10", "Button15"});
+        QSignalSpy posting(&c.dm, &DataModule::detailPosting);
         c.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"direction\") VALUES (1, 1)"));
         Dataset *header = c.dm.dataset(QStringLiteral("wwTable35"));
         Dataset *lines = c.dm.dataset(QStringLiteral("wwTable36"));
         QVERIFY(header->open() && lines->open());
         QVERIFY(appendRow(lines, {{"goodsid", "A"}, {"colorno", "1"}}));
-        QCOMPARE(receipt.log, (QStringList{"Button10", "Button15"}));
-        QVERIFY(other.log.isEmpty());
+        const QVariantList before{QStringLiteral("TForm17"), true};
+        const QVariantList after{QStringLiteral("TForm17"), false};
+        QCOMPARE(posting, (QList<QVariantList>{before, after}));
         // A refused line is announced before but not after.
         QVERIFY(!appendRow(lines, {{"goodsid", "A"}, {"colorno", "1"}}));
-        QCOMPARE(receipt.log, (QStringList{"Button10", "Button15", "Button10"}));
+        QCOMPARE(posting, (QList<QVariantList>{before, after, before}));
     }
 
     void materialPercentages_data()
     {
         QTest::addColumn<QStringList>("percentages");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("one material") << QStringList{"60"} << QStringList{};
-        QTest::newRow("exactly 100") << QStringList{"60", "40"} << QStringList{};
-        QTest::newRow("99") << QStringList{"60", "39"} << QStringList{"Button12", "Button2"};
-        QTest::newRow("over 100") << QStringList{"70", "40"} << QStringList{"Button12", "Button2"};
-        QTest::newRow("three to 100") << QStringList{"33", "33", "34"} << QStringList{};
+        QTest::addColumn<bool>("unbalancedAtLast");
+        QTest::newRow("one material") << QStringList{"60"} << false;
+        QTest::newRow("exactly 100") << QStringList{"60", "40"} << false;
+        QTest::newRow("99") << QStringList{"60", "39"} << true;
+        QTest::newRow("over 100") << QStringList{"70", "40"} << true;
+        QTest::newRow("three to 100") << QStringList{"33", "33", "34"} << false;
     }
     void materialPercentages()
     {
         QFETCH(QStringList, percentages);
-        QFETCH(QStringList, expected);
+        QFETCH(bool, unbalancedAtLast);
         Connected c(QStringLiteral("sqlite"));
-        CommandWindow goodsWindow(QStringLiteral("TForm5"), {"Button12", "Button2"});
+        QSignalSpy unbalanced(&c.dm, &DataModule::materialSharesUnbalanced);
         c.exec(QStringLiteral("INSERT INTO \"GoodsType\" (\"GoodstypeID\", \"GoodType\") VALUES ('1', '上衣')"));
         c.exec(QStringLiteral("INSERT INTO \"货品\" (\"goodsid\", \"goodstype\", \"name\", \"kind\", \"unit\") VALUES ('G1', '上衣', 'T恤', '自己销', '件')"));
         Dataset *types = c.dm.dataset(QStringLiteral("wwTable2"));
@@ -465,10 +448,10 @@ private slots:
         int n = 0;
         for (const QString &p : percentages) {
             // What counts is the check after the last material is posted.
-            goodsWindow.log.clear();
+            unbalanced.clear();
             QVERIFY(appendRow(materials, {{"no", QString::number(++n)}, {"percentage", p}}));
         }
-        QCOMPARE(goodsWindow.log, expected);
+        QCOMPARE(unbalanced.size(), unbalancedAtLast ? 1 : 0);
     }
 };
 

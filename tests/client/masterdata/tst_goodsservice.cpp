@@ -1,4 +1,5 @@
 #include "client/masterdata/GoodsService.h"
+#include "schema/Schema.h"
 #include "tests/client/masterdata/MasterDataFixture.h"
 
 using masterdata_test::Connected;
@@ -26,6 +27,56 @@ private slots:
         QCOMPARE(c.column(QStringLiteral("SELECT \"sizeid\" FROM \"GoodTypesize\" WHERE \"goodstype\" = ? ORDER BY \"seq\""), {QStringLiteral("童裤")}),
                  c.column(QStringLiteral("SELECT \"sizeid\" FROM \"sizegrooupsize\" WHERE \"Sizegroup\" = ? ORDER BY \"no\""), {QStringLiteral("童装")}));
         QCOMPARE(c.count(QStringLiteral("GoodTypesize"), QStringLiteral("\"goodstype\" = ?"), {QStringLiteral("空类型")}), 0);
+    }
+
+    void addsATypeWithItsSizesOrNothing_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("markedUsed");
+        QTest::addColumn<bool>("breakSizes");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QStringList>("sizes");  // the type's sizes afterwards
+        for (const QString &b : testing::backends()) {
+            const QByteArray p = b.toLatin1() + ' ';
+            QTest::newRow(p + "new type copies its group") << b << "童裤" << false << false << true << QStringList{"90", "100"};
+            QTest::newRow(p + "type marked used copies nothing") << b << "童裤" << true << false << true << QStringList{"XXL"};
+            QTest::newRow(p + "duplicate type keeps the old sizes") << b << "上衣" << false << false << false << QStringList{"M"};
+            QTest::newRow(p + "failed copy stores no type") << b << "童裤" << false << true << false << QStringList{"XXL"};
+        }
+    }
+    void addsATypeWithItsSizesOrNothing()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, type);
+        QFETCH(bool, markedUsed);
+        QFETCH(bool, breakSizes);
+        QFETCH(bool, stored);
+        QFETCH(QStringList, sizes);
+        Connected c(backend);
+        c.sizeGroup(QStringLiteral("01"), QStringLiteral("童装"), {"100", "90"}, {2, 1});
+        c.insert(QStringLiteral("GoodsType"), {{"GoodstypeID", "01"}, {"GoodType", "上衣"}, {"SizeGroup", "童装"}, {"usedflag", true}});
+        c.insert(QStringLiteral("GoodTypesize"), {{"goodstype", "上衣"}, {"sizeid", 1}, {"size", "M"}});
+        // Left behind by an earlier type of the same name.
+        c.insert(QStringLiteral("GoodTypesize"), {{"goodstype", "童裤"}, {"sizeid", 9}, {"size", "XXL"}});
+        if (breakSizes)
+            c.exec(QStringLiteral("DROP TABLE \"sizegrooupsize\""));
+
+        const schema::Table &table = *schema::accountSet().table(QStringLiteral("GoodsType"));
+        QVariantList row(table.columns.size());
+        row[table.columnIndex(QStringLiteral("GoodstypeID"))] = QStringLiteral("02");
+        row[table.columnIndex(QStringLiteral("GoodType"))] = type;
+        row[table.columnIndex(QStringLiteral("SizeGroup"))] = QStringLiteral("童装");
+        row[table.columnIndex(QStringLiteral("usedflag"))] = markedUsed;
+        const db::Result r = GoodsService(c.db()).addGoodsType(row);
+        QCOMPARE(bool(r), stored);
+        if (type == u"上衣")
+            QCOMPARE(r.kind(), db::ErrorKind::KeyViolation);
+        if (stored)
+            QCOMPARE(row.at(table.columnIndex(QStringLiteral("usedflag"))).toBool(), true);
+        QCOMPARE(c.count(QStringLiteral("GoodsType"), QStringLiteral("\"GoodstypeID\" = ?"), {QStringLiteral("02")}), stored ? 1 : 0);
+        const QString typeSizes = QStringLiteral("SELECT \"size\" FROM \"GoodTypesize\" WHERE \"goodstype\" = ? ORDER BY \"seq\"");
+        QCOMPARE(c.column(typeSizes, {type}), sizes);
     }
 
     void deletesAnEmptyTypeWithItsSizes_data() { testing::addBackendRows(); }

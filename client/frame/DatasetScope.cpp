@@ -1,0 +1,43 @@
+#include "client/frame/DatasetScope.h"
+
+#include "client/datamodule/DataModule.h"
+#include "client/datamodule/Dataset.h"
+#include "platform/ui/Prompt.h"
+
+bool DatasetScope::open(Dataset *dataset, QWidget *window)
+{
+    if (!dataset)
+        return false;
+    if (dataset->isOpen())
+        return true;
+    if (!dataset->open()) {
+        Prompt::error(dataset->lastError().message(), window);
+        return false;
+    }
+    m_opened << dataset;
+    return true;
+}
+
+bool DatasetScope::open(DataModule *dm, const QString &name, QWidget *window)
+{
+    return dm && open(dm->dataset(name), window);
+}
+
+void DatasetScope::close()
+{
+    // Details first: they follow their masters.
+    while (!m_opened.isEmpty()) {
+        QPointer<Dataset> ds = m_opened.takeLast();
+        if (!ds)
+            continue;
+        ds->close();
+    }
+}
+
+bool DatasetScope::opened(const Dataset *dataset) const
+{
+    for (const QPointer<Dataset> &ds : m_opened)
+        if (ds == dataset)
+            return true;
+    return false;
+}
