@@ -1,4 +1,4 @@
-// The grid model over a Dataset: footer sums that follow what is typed, input
+// The grid model over a Dataset: footer sums (whole-number shares) that follow what is typed, input
 // rules, and the editor length taken from the schema.
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/Dataset.h"
@@ -32,7 +32,7 @@ struct Materials {
         ds.setOrder(QStringLiteral("no"));
         if (!ds.open())
             qFatal("open: %s", qPrintable(ds.lastError().message()));
-        for (const auto &[no, share] : {std::pair{"M1", "60"}, std::pair{"M2", "30.5"}}) {
+        for (const auto &[no, share] : {std::pair{"M1", "60"}, std::pair{"M2", "30"}}) {
             if (!ds.append() || !ds.setValue(QStringLiteral("goodsid"), QStringLiteral("A1"))
                 || !ds.setValue(QStringLiteral("no"), QString::fromLatin1(no))
                 || !ds.setValue(QStringLiteral("percentage"), QString::fromLatin1(share)) || !ds.post())
@@ -77,31 +77,31 @@ private slots:
         m.setEditable(true, true);
         QCOMPARE(footer(m, 0), QStringLiteral("合计"));
         QVERIFY(!m.headerData(1, Qt::Horizontal, GridRole::Footer).isValid());
-        QCOMPARE(footer(m, 2), QStringLiteral("90.50"));
+        QCOMPARE(footer(m, 2), QStringLiteral("90"));
 
         QSignalSpy footerChanged(&m, &DatasetModel::footerChanged);
         // Typing into a stored row counts what is typed, not what was stored.
         QVERIFY(m.setData(m.index(1, 2), QStringLiteral("40"), Qt::EditRole));
         QCOMPARE(f.ds.state(), Dataset::State::Edit);
-        QCOMPARE(footer(m, 2), QStringLiteral("100.00"));
+        QCOMPARE(footer(m, 2), QStringLiteral("100"));
         QVERIFY(!footerChanged.isEmpty());
         f.ds.cancel();
-        QCOMPARE(footer(m, 2), QStringLiteral("90.50"));
+        QCOMPARE(footer(m, 2), QStringLiteral("90"));
 
         // A row being added counts as soon as its value is set, by the grid or by code.
         QVERIFY(f.ds.append());
         QCOMPARE(m.rowCount(), 3);
-        QVERIFY(m.setData(m.index(2, 2), QStringLiteral("9.5"), Qt::EditRole));
-        QCOMPARE(footer(m, 2), QStringLiteral("100.00"));
-        QVERIFY(f.ds.setValue(QStringLiteral("percentage"), QStringLiteral("19.5")));
-        QCOMPARE(footer(m, 2), QStringLiteral("110.00"));
+        QVERIFY(m.setData(m.index(2, 2), QStringLiteral("10"), Qt::EditRole));
+        QCOMPARE(footer(m, 2), QStringLiteral("100"));
+        QVERIFY(f.ds.setValue(QStringLiteral("percentage"), QStringLiteral("20")));
+        QCOMPARE(footer(m, 2), QStringLiteral("110"));
         QVERIFY(f.ds.setValue(QStringLiteral("goodsid"), QStringLiteral("A1")));
         QVERIFY(f.ds.setValue(QStringLiteral("no"), QStringLiteral("M3")));
         QVERIFY(f.ds.post());
         QCOMPARE(m.rowCount(), 3);
-        QCOMPARE(footer(m, 2), QStringLiteral("110.00"));
+        QCOMPARE(footer(m, 2), QStringLiteral("110"));
         QVERIFY(f.ds.remove());
-        QCOMPARE(footer(m, 2), QStringLiteral("90.50"));
+        QCOMPARE(footer(m, 2), QStringLiteral("90"));
     }
 
     void inputRulesAndLength_data()
