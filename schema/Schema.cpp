@@ -132,7 +132,13 @@ Database parse(const QString &name, const QString &text)
         if (t.isEmpty()) continue;
         const bool indented = line.startsWith(u' ') || line.startsWith(u'\t');
         if (!indented) {
-            if (t[0] == u"table" && t.size() == 2) {
+            if (t[0] == u"version" && t.size() == 2) {
+                bool ok = false;
+                db.version = t[1].toInt(&ok);
+                if (!ok || db.version <= 0)
+                    throw std::runtime_error("schema line " + std::to_string(lineNo) + ": bad version");
+                current = nullptr;
+            } else if (t[0] == u"table" && t.size() == 2) {
                 db.tables.append(Table{bare(t[1]), {}, {}, {}});
                 current = &db.tables.last();
             } else if (t[0] == u"row" && t.size() >= 2) {
@@ -157,6 +163,8 @@ Database parse(const QString &name, const QString &text)
             current->columns << parseColumn(t, lineNo);
         }
     }
+    if (db.version <= 0)
+        throw std::runtime_error("schema: version line missing");
     for (const Table &tb : db.tables) {
         for (const Column &c : tb.columns)
             if (c.autoNumber && (c.type != ColumnType::Integer || tb.primaryKey != QStringList{c.name}))

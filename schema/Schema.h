@@ -42,6 +42,9 @@ struct SeedRow {
 
 struct Database {
     QString name;  // "system" or "template"
+    // Raised with every change to tables or columns; travels in every backup
+    // and is recorded in every database built from the schema.
+    int version = 0;
     QList<Table> tables;
     QList<SeedRow> seeds;
     const Table *table(const QString &name) const;  // exact name

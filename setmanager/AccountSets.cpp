@@ -22,6 +22,16 @@ namespace {
 constexpr int kNameWidth = 10;
 }  // namespace
 
+bool hasControlCharacter(const QString &text)
+{
+    // Line and paragraph separators break a listing as a newline does.
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
+            return true;
+    return false;
+}
+
 AccountSets::AccountSets(const ServerChoice &choice)
     : m_server(db::DbServer::fromChoice(choice)), m_catalogue(*m_server)
 {
@@ -68,10 +78,14 @@ db::Result AccountSets::check(const NewAccountSet &set)
         return error;
     if (set.name.size() > kNameWidth)
         return db::Result::failure(msg::nameTooLong());
+    if (hasControlCharacter(set.name))
+        return db::Result::failure(msg::nameControlCharacter());
     if (set.adminName.trimmed().isEmpty())
         return db::Result::failure(msg::adminEmpty());
     if (set.adminName.trimmed().size() > kNameWidth)
         return db::Result::failure(msg::adminTooLong());
+    if (hasControlCharacter(set.adminName))
+        return db::Result::failure(msg::adminControlCharacter());
     if (set.adminPassword.isEmpty())
         return db::Result::failure(msg::passwordEmpty());
     if (!PasswordRule::acceptable(set.adminPassword))
@@ -89,8 +103,13 @@ db::Result AccountSets::create(const NewAccountSet &set)
     if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
         return db::Result::failure(msg::templateMissing());
     const QString code = set.code.trimmed();
-    if (db::Result r = m_server->restore(code, templateFile); !r)
+    // Refused when the database exists, or another program is making it now:
+    // whatever fails below drops only a database this call made.
+    if (db::Result r = m_server->createFrom(code, templateFile); !r) {
+        if (r.kind() == db::ErrorKind::KeyViolation)
+            return db::Result::failure(msg::codeDuplicate(), db::ErrorKind::KeyViolation);
         return r;
+    }
     db::Result r = writeFirstOperator(set);
     if (r)
         r = m_catalogue.insert(code, set.name);

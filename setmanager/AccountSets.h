@@ -17,6 +17,9 @@ struct NewAccountSet {
     bool sample = false;
 };
 
+// Newlines, tabs, NUL and other control characters.
+bool hasControlCharacter(const QString &text);
+
 class AccountSets {
 public:
     explicit AccountSets(const ServerChoice &choice);

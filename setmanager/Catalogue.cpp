@@ -30,7 +30,11 @@ db::Result Catalogue::ensure(const QString &catalogueFile)
         return r;
     if (layout != &schema::catalogue())
         return db::Result::failure(msg::catalogueFileMissing());
-    return m_server.restore(databaseName(), catalogueFile);
+    // Another program may be making it at this moment; theirs is as good.
+    const db::Result r = m_server.createFrom(databaseName(), catalogueFile);
+    if (!r && r.kind() == db::ErrorKind::KeyViolation && exists())
+        return {};
+    return r;
 }
 
 QList<AccountRow> Catalogue::rows(db::Result *error)
@@ -127,7 +131,7 @@ QString Catalogue::codeProblem(const QString &code)
     if (code.trimmed().isEmpty())
         return msg::codeEmpty();
     // ASCII only: the code is also the database's name.
-    static const QRegularExpression rule(QStringLiteral("^[A-Za-z][A-Za-z]*[0-9]*$"));
+    static const QRegularExpression rule(QStringLiteral("^[A-Za-z][A-Za-z]*[0-9]*\\z"));
     if (code.size() < 3 || code.size() > 10 || !rule.match(code).hasMatch())
         return msg::codeRule();
     return {};

@@ -13,6 +13,15 @@ namespace setmanager {
 
 namespace {
 
+// A name written before control characters were refused still lists on one line.
+QString oneLine(QString text)
+{
+    for (QChar &c : text)
+        if (hasControlCharacter(QString(c)))
+            c = u' ';
+    return text;
+}
+
 const char *kUsage =
     "usage: setkeeper [gui]\n"
     "       setkeeper list\n"
@@ -172,7 +181,7 @@ private:
         if (!error)
             return fail(error.message());
         for (const AccountRow &row : rows)
-            m_out << row.code << '\t' << row.name << '\t' << row.created.toString(QStringLiteral("yyyy-MM-dd")) << '\n';
+            m_out << oneLine(row.code) << '\t' << oneLine(row.name) << '\t' << row.created.toString(QStringLiteral("yyyy-MM-dd")) << '\n';
         m_out.flush();
         return ExitOk;
     }

@@ -17,6 +17,8 @@ inline QString codeRule() { return QStringLiteral("帐套编码由3-10位字母�
 inline QString codeDuplicate() { return QStringLiteral("帐套编码不能重复！"); }
 inline QString nameEmpty() { return QStringLiteral("帐套名称不能为空！"); }
 inline QString nameTooLong() { return QStringLiteral("帐套名称不能超过10个字符！"); }
+inline QString nameControlCharacter() { return QStringLiteral("帐套名称不能含有换行符等控制字符！"); }
+inline QString adminControlCharacter() { return QStringLiteral("用户名称不能含有换行符等控制字符！"); }
 inline QString adminEmpty() { return QStringLiteral("用户名称不能为空！"); }
 inline QString adminTooLong() { return QStringLiteral("用户名称不能超过10个字符！"); }
 inline QString passwordEmpty() { return QStringLiteral("密码不能为空！"); }

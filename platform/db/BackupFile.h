@@ -14,6 +14,15 @@ namespace db {
 // *layout says which.
 Result checkBackupFile(const QString &file, const schema::Database **layout = nullptr);
 
+// Builds the layout's tables afresh on target (an empty database) and copies
+// the known columns of the file's rows into them, converted to the column
+// types. Nothing else of the file arrives: no trigger, view, extra table or
+// column. A value that is not of its column's type stops the copy.
+Result loadBackupFile(const QString &file, const schema::Database &layout, QSqlDatabase target);
+
+// Creates (or empties) a file only its owner may read and write.
+bool createPrivateFile(const QString &file);
+
 // Writes the tables of the layout from a live connection into a new backup
 // file; an existing file is replaced only once the new one is complete.
 Result writeBackupFile(QSqlDatabase source, const schema::Database &layout, const QString &file);

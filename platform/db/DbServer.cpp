@@ -23,7 +23,7 @@ std::unique_ptr<DbServer> DbServer::fromChoice(const ServerChoice &choice)
 
 bool DbServer::isValidName(const QString &name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,39}$"));
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,39}\\z"));
     return re.match(name).hasMatch();
 }
 

@@ -30,8 +30,13 @@ public:
     virtual Result drop(const QString &name) = 0;
     virtual Result backup(const QString &name, const QString &file) = 0;
     // Replaces (or creates) the database from a backup file. The existing
-    // database is replaced only after the file was read completely.
+    // database is replaced only after the file was read completely, and is
+    // held exclusively throughout: refused while in use, and no client opens
+    // it meanwhile.
     virtual Result restore(const QString &name, const QString &file) = 0;
+    // Makes a new database from a backup file; refused (kind KeyViolation)
+    // when the database exists or another program is making it right now.
+    virtual Result createFrom(const QString &name, const QString &file) = 0;
     // Opens a named connection to the database; the connection stays
     // registered until close().
     virtual QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) = 0;

@@ -5,7 +5,11 @@
 #include "platform/db/ScopedConnection.h"
 #include "platform/db/SqlDialect.h"
 
+#include <QDeadlineTimer>
 #include <QSqlQuery>
+#include <QThread>
+#include <functional>
+#include <memory>
 
 namespace db {
 
@@ -14,6 +18,90 @@ const QString kDriver = QStringLiteral("QPSQL");
 const QString kScratch = QStringLiteral("__restore");
 const QString kRetired = QStringLiteral("__old");
 }  // namespace
+
+namespace {
+
+QString inUseText() { return QStringLiteral("数据库正在使用中，请先关闭所有连接到该帐套的程序！"); }
+QString busyText() { return QStringLiteral("数据库正在恢复或删除，请稍后再试！"); }
+// How long a client waits for a restore to finish before giving up.
+constexpr int kOpenWaitMs = 3000;
+
+}  // namespace
+
+// A session on the server's maintenance database. Restore, create and
+// delete of a database hold an advisory lock on its name there for their
+// whole run; the server frees it when the session ends, however it ends.
+class Maintenance {
+public:
+    explicit Maintenance(const std::function<void(QSqlDatabase &)> &configure) : m_conn(kDriver)
+    {
+        m_db = m_conn.db();
+        configure(m_db);
+        m_open = m_db.open();
+    }
+    bool isOpen() const { return m_open; }
+    QSqlDatabase database() const { return m_db; }
+    QSqlError error() const { return m_db.lastError(); }
+
+    bool hold(const QString &serverDatabase)
+    {
+        return value(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))"), QStringLiteral("durora:") + serverDatabase).toBool();
+    }
+    bool has(const QString &serverDatabase)
+    {
+        return value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), serverDatabase).toInt() > 0;
+    }
+    bool acceptsConnections(const QString &serverDatabase)
+    {
+        return value(QStringLiteral("SELECT datallowconn FROM pg_database WHERE datname = ?"), serverDatabase).toBool();
+    }
+    int sessionsOn(const QString &serverDatabase)
+    {
+        return value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"), serverDatabase).toInt();
+    }
+    Result run(const QString &statement)
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(statement)) {
+            if (q.lastError().nativeErrorCode() == u"55006")
+                return Result::failure(inUseText());
+            return Result::fromSqlError(q.lastError());
+        }
+        return {};
+    }
+    Result rename(const QString &from, const QString &to)
+    {
+        return run(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(SqlDialect::quote(from), SqlDialect::quote(to)));
+    }
+    Result allowConnections(const QString &serverDatabase, bool allow)
+    {
+        return run(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS %2")
+                       .arg(SqlDialect::quote(serverDatabase), allow ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+    Result dropIfThere(const QString &serverDatabase)
+    {
+        return has(serverDatabase) ? run(QStringLiteral("DROP DATABASE %1").arg(SqlDialect::quote(serverDatabase))) : Result();
+    }
+
+private:
+    QVariant value(const QString &statement, const QString &argument)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(statement);
+        q.addBindValue(argument);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+
+    ScopedConnection m_conn;
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
+
+std::unique_ptr<Maintenance> PostgresServer::maintenance()
+{
+    return std::make_unique<Maintenance>([this](QSqlDatabase &d) { configure(d, QStringLiteral("postgres")); });
+}
+
 
 PostgresServer::PostgresServer(QString host, int port, QString user, QString prefix)
     : m_host(std::move(host)), m_port(port), m_user(std::move(user)), m_prefix(std::move(prefix))
@@ -63,20 +151,37 @@ bool PostgresServer::serverHas(const QString &serverDatabase)
 QStringList PostgresServer::databases()
 {
     QStringList out;
-    ScopedConnection c(kDriver);
-    QSqlDatabase d = c.db();
-    configure(d, QStringLiteral("postgres"));
-    if (!d.open())
+    const std::unique_ptr<Maintenance> m = maintenance();
+    if (!m->isOpen())
         return out;
-    QSqlQuery q(d);
-    q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate ORDER BY datname"));
-    while (q.next()) {
-        const QString server = q.value(0).toString();
-        if (!server.startsWith(m_prefix))
-            continue;
-        const QString name = server.mid(m_prefix.size());
-        if (isValidName(name) && !name.contains(QStringLiteral("__")))
-            out << name;
+    for (int pass = 0; pass < 2; ++pass) {
+        out.clear();
+        QStringList interrupted;
+        QSqlQuery q(m->database());
+        q.exec(QStringLiteral("SELECT datname, datallowconn FROM pg_database WHERE NOT datistemplate ORDER BY datname"));
+        while (q.next()) {
+            const QString server = q.value(0).toString();
+            if (!server.startsWith(m_prefix))
+                continue;
+            const QString name = server.mid(m_prefix.size());
+            const qsizetype mark = name.indexOf(QStringLiteral("__"));
+            if (mark < 0 && isValidName(name))
+                out << name;
+            if (mark >= 0 || !q.value(1).toBool())
+                interrupted << name.left(mark < 0 ? name.size() : mark);
+        }
+        q.finish();
+        // Leftovers of a restore that no program runs any more.
+        bool repaired = false;
+        for (const QString &name : interrupted) {
+            Maintenance own([this](QSqlDatabase &d) { configure(d, QStringLiteral("postgres")); });
+            if (isValidName(name) && own.isOpen() && own.hold(serverName(name))) {
+                repair(own, name);
+                repaired = true;
+            }
+        }
+        if (!repaired)
+            break;
     }
     return out;
 }
@@ -98,8 +203,13 @@ Result PostgresServer::drop(const QString &name)
 {
     if (!isValidName(name))
         return invalidName(name);
+    const std::unique_ptr<Maintenance> m = maintenance();
+    if (!m->isOpen())
+        return Result::fromSqlError(m->error());
+    if (!m->hold(serverName(name)))
+        return Result::failure(inUseText());
     // The server refuses while another session is connected.
-    return runOnServer(QStringLiteral("DROP DATABASE %1").arg(SqlDialect::quote(serverName(name))));
+    return m->run(QStringLiteral("DROP DATABASE %1").arg(SqlDialect::quote(serverName(name))));
 }
 
 Result PostgresServer::backup(const QString &name, const QString &file)
@@ -122,59 +232,95 @@ Result PostgresServer::backup(const QString &name, const QString &file)
     return r;
 }
 
+// A restore swaps names in steps: the old database is closed to clients,
+// the new one is filled under a scratch name, the old one is renamed aside,
+// the new one takes the name, the old one is dropped. Whatever step a crash
+// interrupted, this puts the set back under its own name. The caller holds
+// the name's advisory lock.
+void PostgresServer::repair(Maintenance &m, const QString &name)
+{
+    const QString live = serverName(name);
+    const QString scratch = live + kScratch;
+    const QString retired = live + kRetired;
+    if (!m.has(live) && m.has(retired))
+        m.rename(retired, live);
+    m.dropIfThere(retired);
+    m.dropIfThere(scratch);
+    if (m.has(live) && !m.acceptsConnections(live))
+        m.allowConnections(live, true);
+}
+
 Result PostgresServer::restore(const QString &name, const QString &file)
+{
+    return install(name, file, true);
+}
+
+Result PostgresServer::createFrom(const QString &name, const QString &file)
+{
+    return install(name, file, false);
+}
+
+Result PostgresServer::install(const QString &name, const QString &file, bool replace)
 {
     if (!isValidName(name))
         return invalidName(name);
     const schema::Database *layout = nullptr;
     if (Result r = checkBackupFile(file, &layout); !r)
         return r;
-    const QString scratch = serverName(name) + kScratch;
-    const QString retired = serverName(name) + kRetired;
-    if (serverHas(scratch))
-        runOnServer(QStringLiteral("DROP DATABASE %1").arg(SqlDialect::quote(scratch)));
-    if (Result r = runOnServer(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(SqlDialect::quote(scratch))); !r)
+    const std::unique_ptr<Maintenance> m = maintenance();
+    if (!m->isOpen())
+        return Result::fromSqlError(m->error());
+    const QString live = serverName(name);
+    const QString scratch = live + kScratch;
+    const QString retired = live + kRetired;
+    bool held = m->hold(live);
+    // A second maker of the same database waits for the first to finish.
+    for (const QDeadlineTimer deadline(replace ? 0 : kOpenWaitMs); !held && !deadline.hasExpired(); held = m->hold(live))
+        QThread::msleep(50);
+    if (!replace && (!held || m->has(live)))
+        return Result::failure(QStringLiteral("database %1 already exists").arg(name), ErrorKind::KeyViolation);
+    if (!held)
+        return Result::failure(inUseText());
+    repair(*m, name);
+    const bool had = m->has(live);
+    if (had) {
+        // Closed to clients for the whole run; a session that got in before is found below.
+        if (m->sessionsOn(live) > 0)
+            return Result::failure(inUseText());
+        if (Result r = m->allowConnections(live, false); !r)
+            return r;
+        if (m->sessionsOn(live) > 0) {
+            m->allowConnections(live, true);
+            return Result::failure(inUseText());
+        }
+    }
+    auto undo = [&](Result r) {
+        m->dropIfThere(scratch);
+        if (had)
+            m->allowConnections(live, true);
         return r;
-    auto dropScratch = [&] { runOnServer(QStringLiteral("DROP DATABASE %1").arg(SqlDialect::quote(scratch))); };
+    };
+    if (Result r = m->run(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(SqlDialect::quote(scratch))); !r)
+        return undo(r);
     {
         ScopedConnection target(kDriver);
         QSqlDatabase t = target.db();
         configure(t, scratch);
-        ScopedConnection source(QStringLiteral("QSQLITE"));
-        QSqlDatabase s = source.db();
-        s.setDatabaseName(file);
-        s.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        Result r;
-        if (!t.open())
-            r = Result::fromSqlError(t.lastError());
-        else if (!s.open())
-            r = Result::fromSqlError(s.lastError());
-        if (r) r = createTables(t, *layout, false);
-        if (r) r = copyRows(s, t, *layout);
-        if (!r) {
-            t.close();
-            dropScratch();
-            return r;
-        }
-    }
-    const bool had = serverHas(serverName(name));
-    if (had) {
-        if (serverHas(retired))
-            runOnServer(QStringLiteral("DROP DATABASE %1").arg(SqlDialect::quote(retired)));
-        // Renaming is refused while the database is in use; the old one stays.
-        if (Result r = runOnServer(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(SqlDialect::quote(serverName(name)), SqlDialect::quote(retired))); !r) {
-            dropScratch();
-            return r;
-        }
-    }
-    if (Result r = runOnServer(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(SqlDialect::quote(scratch), SqlDialect::quote(serverName(name)))); !r) {
-        if (had)
-            runOnServer(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(SqlDialect::quote(retired), SqlDialect::quote(serverName(name))));
-        dropScratch();
-        return r;
+        Result r = t.open() ? loadBackupFile(file, *layout, t) : Result::fromSqlError(t.lastError());
+        t.close();
+        if (!r)
+            return undo(r);
     }
     if (had)
-        runOnServer(QStringLiteral("DROP DATABASE %1").arg(SqlDialect::quote(retired)));
+        if (Result r = m->rename(live, retired); !r)
+            return undo(r);
+    if (Result r = m->rename(scratch, live); !r) {
+        if (had)
+            m->rename(retired, live);
+        return undo(r);
+    }
+    if (had)
+        m->dropIfThere(retired);
     return {};
 }
 
@@ -185,16 +331,40 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
         return {};
     }
     close(connectionName);
-    QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
-    configure(d, serverName(name));
-    if (!d.open()) {
-        if (error) *error = Result::fromSqlError(d.lastError());
+    const QDeadlineTimer deadline(kOpenWaitMs);
+    for (;;) {
+        QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
+        configure(d, serverName(name));
+        if (d.open()) {
+            if (error) *error = Result();
+            return d;
+        }
+        const QSqlError failure = d.lastError();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        return {};
+        // Closed to clients: a restore runs, or one was interrupted.
+        bool busy = false;
+        {
+            const std::unique_ptr<Maintenance> m = maintenance();
+            if (m->isOpen() && m->has(serverName(name)) && !m->acceptsConnections(serverName(name))) {
+                busy = !m->hold(serverName(name));
+                if (!busy)
+                    repair(*m, name);
+            } else if (m->isOpen() && !m->has(serverName(name)) && m->has(serverName(name) + kRetired) && m->hold(serverName(name))) {
+                repair(*m, name);
+                continue;
+            } else {
+                if (error) *error = Result::fromSqlError(failure);
+                return {};
+            }
+        }
+        if (busy && deadline.hasExpired()) {
+            if (error) *error = Result::failure(busyText());
+            return {};
+        }
+        if (busy)
+            QThread::msleep(100);
     }
-    if (error) *error = Result();
-    return d;
 }
 
 }  // namespace db

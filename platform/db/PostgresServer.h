@@ -1,7 +1,11 @@
 #pragma once
 #include "platform/db/DbServer.h"
 
+#include <memory>
+
 namespace db {
+
+class Maintenance;
 
 // A PostgreSQL server; database X is "<prefix>X" there. The password is
 // never ours to keep: libpq reads ~/.pgpass, PGPASSWORD or a service file.
@@ -16,6 +20,7 @@ public:
     Result drop(const QString &name) override;
     Result backup(const QString &name, const QString &file) override;
     Result restore(const QString &name, const QString &file) override;
+    Result createFrom(const QString &name, const QString &file) override;
     QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) override;
     Result ping() override;
 
@@ -24,6 +29,9 @@ private:
     void configure(QSqlDatabase &database, const QString &serverDatabase) const;
     Result runOnServer(const QString &statement);
     bool serverHas(const QString &serverDatabase);
+    std::unique_ptr<Maintenance> maintenance();
+    void repair(Maintenance &m, const QString &name);
+    Result install(const QString &name, const QString &file, bool replace);
 
     QString m_host;
     int m_port;

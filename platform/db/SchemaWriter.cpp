@@ -1,5 +1,6 @@
 #include "platform/db/SchemaWriter.h"
 
+#include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -26,6 +27,9 @@ Result createTables(QSqlDatabase database, const schema::Database &layout, bool 
         for (const QString &statement : dialect.createTableStatements(t))
             if (!q.exec(statement))
                 return failed(q, t.name);
+    const QString version = dialect.schemaVersionStatement(database, layout.version);
+    if (version.isEmpty() || !q.exec(version))
+        return failed(q, QStringLiteral("version"));
     if (withSeeds) {
         for (const schema::SeedRow &row : layout.seeds) {
             const schema::Table *t = layout.table(row.table);
@@ -47,6 +51,129 @@ Result createTables(QSqlDatabase database, const schema::Database &layout, bool 
     return {};
 }
 
+namespace {
+
+bool isIntegral(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloating(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
+}
+
+// A stored value as the column's natural type, or false when the value is
+// not one of that type. Whatever a foreign or damaged file holds in a column
+// (text in a key, words in an amount, a NUL in a name) stops the copy rather
+// than arriving changed.
+bool naturalValue(const QVariant &raw, const schema::Column &c, const SqlDialect &from, QVariant *out)
+{
+    using schema::ColumnType;
+    if (!raw.isValid() || raw.isNull()) {
+        *out = QVariant();
+        return !c.required;
+    }
+    const bool text = raw.metaType().id() == QMetaType::QString;
+    switch (c.type) {
+    case ColumnType::Integer: {
+        bool ok = isIntegral(raw);
+        qlonglong v = raw.toLongLong();
+        if (isFloating(raw)) {
+            const double d = raw.toDouble();
+            ok = d == static_cast<double>(static_cast<qlonglong>(d));
+            v = static_cast<qlonglong>(d);
+        } else if (text) {
+            v = raw.toString().trimmed().toLongLong(&ok);
+        }
+        *out = v;
+        return ok;
+    }
+    case ColumnType::Number: {
+        bool ok = isIntegral(raw) || isFloating(raw);
+        const double v = text ? raw.toString().trimmed().toDouble(&ok) : raw.toDouble();
+        *out = v;
+        return ok;
+    }
+    case ColumnType::Money: {
+        if (isIntegral(raw) || isFloating(raw)) {
+            *out = from.fromDb(raw, c.type);
+            return true;
+        }
+        const std::optional<Money> m = Money::parse(raw.toString());
+        *out = QVariant::fromValue(m.value_or(Money{}));
+        return m.has_value();
+    }
+    case ColumnType::Bool: {
+        if (raw.metaType().id() == QMetaType::Bool) {
+            *out = raw.toBool();
+            return true;
+        }
+        const QString s = raw.toString().trimmed().toLower();
+        static const QStringList yes{QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("t")};
+        static const QStringList no{QStringLiteral("0"), QStringLiteral("false"), QStringLiteral("f")};
+        *out = yes.contains(s);
+        return yes.contains(s) || no.contains(s);
+    }
+    case ColumnType::DateTime:
+        *out = from.fromDb(raw, c.type);
+        return out->isValid();
+    case ColumnType::Text: {
+        const QString s = raw.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(raw.toByteArray()) : raw.toString();
+        *out = s;
+        return !s.contains(QChar(u'\0')) && (c.width <= 0 || s.size() <= c.width);
+    }
+    }
+    return false;
+}
+
+Result badValue(const schema::Table &t, const schema::Column &c, const QVariant &raw)
+{
+    if (raw.toString().contains(QChar(u'\0')))
+        return Result::failure(QStringLiteral("备份文件中 %1 表的 %2 列含有无效字符，不能恢复！").arg(t.name, c.name));
+    return Result::failure(QStringLiteral("备份文件中 %1 表的 %2 列含有无效的值“%3”，不能恢复！")
+                               .arg(t.name, c.name, raw.toString().left(20)));
+}
+
+// One prepared INSERT of every column of a table.
+class RowInserter {
+public:
+    RowInserter(QSqlDatabase target, const schema::Table &table) : m_query(target), m_table(table), m_to(SqlDialect::of(target))
+    {
+        QStringList cols, marks;
+        for (const schema::Column &c : table.columns) {
+            cols << SqlDialect::quote(c.name);
+            marks << QStringLiteral("?");
+        }
+        m_prepared = m_query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(SqlDialect::quote(table.name), cols.join(u','), marks.join(u',')));
+    }
+    Result insert(const QVariantList &row)
+    {
+        if (!m_prepared)
+            return failed(m_query, m_table.name);
+        for (int i = 0; i < row.size(); ++i)
+            m_query.bindValue(i, m_to.toDb(row[i], m_table.columns[i].type));
+        if (!m_query.exec())
+            return failed(m_query, m_table.name);
+        return {};
+    }
+
+private:
+    QSqlQuery m_query;
+    const schema::Table &m_table;
+    const SqlDialect &m_to;
+    bool m_prepared = false;
+};
+
+}  // namespace
+
 Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database &layout)
 {
     const SqlDialect &from = SqlDialect::of(source);
@@ -55,30 +182,30 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
     if (!tx.isActive())
         return Result::fromSqlError(tx.error());
     for (const schema::Table &t : layout.tables) {
-        QStringList cols, marks;
-        for (const schema::Column &c : t.columns) {
+        QStringList cols;
+        for (const schema::Column &c : t.columns)
             cols << SqlDialect::quote(c.name);
-            marks << QStringLiteral("?");
-        }
+        // Known columns by name: whatever else the source holds stays behind.
         QSqlQuery read(source);
         read.setForwardOnly(true);
         if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlDialect::quote(t.name))))
             return failed(read, t.name);
-        QSqlQuery write(target);
-        if (!write.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(SqlDialect::quote(t.name), cols.join(u','), marks.join(u','))))
-            return failed(write, t.name);
+        RowInserter writer(target, t);
+        QVariantList row;
+        row.resize(t.columns.size());
         while (read.next()) {
             for (int i = 0; i < t.columns.size(); ++i)
-                write.bindValue(i, to.toDb(from.fromDb(read.value(i), t.columns[i].type), t.columns[i].type));
-            if (!write.exec())
-                return failed(write, t.name);
+                if (!naturalValue(read.value(i), t.columns[i], from, &row[i]))
+                    return badValue(t, t.columns[i], read.value(i));
+            if (Result r = writer.insert(row); !r)
+                return Result::failure(QStringLiteral("备份文件中 %1 表的数据不能写入（%2），不能恢复！").arg(t.name, r.message()), r.kind());
         }
         if (read.lastError().isValid())
             return failed(read, t.name);
+        QSqlQuery reset(target);
         for (const QString &statement : to.resetNumbering(t))
-            if (!write.exec(statement))
-                return failed(write, t.name);
+            if (!reset.exec(statement))
+                return failed(reset, t.name);
     }
     if (!tx.commit())
         return Result::fromSqlError(tx.error());
@@ -101,12 +228,10 @@ Result checkLayout(QSqlDatabase database, const schema::Database &layout)
     for (const schema::Table &t : layout.tables) {
         const QStringList live = dialect.liveColumns(database, t.name);
         if (live.isEmpty())
-            return Result::failure(QStringLiteral("table %1 is missing").arg(t.name));
-        if (live.size() < t.columns.size())
-            return Result::failure(QStringLiteral("table %1 lacks columns").arg(t.name));
-        for (int i = 0; i < t.columns.size(); ++i)
-            if (live[i].compare(t.columns[i].name, Qt::CaseInsensitive) != 0)
-                return Result::failure(QStringLiteral("table %1: column %2 is not %3").arg(t.name).arg(i).arg(t.columns[i].name));
+            return Result::failure(QStringLiteral("缺少 %1 表").arg(t.name));
+        for (const schema::Column &c : t.columns)
+            if (!live.contains(c.name, Qt::CaseInsensitive))
+                return Result::failure(QStringLiteral("%1 表缺少 %2 列").arg(t.name, c.name));
     }
     return {};
 }

@@ -264,6 +264,33 @@ QString SqlDialect::lockTable(const QString &table) const
     return isSqlite() ? QString() : QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quote(table));
 }
 
+namespace {
+const QString kVersionComment = QStringLiteral("durora schema %1");
+}  // namespace
+
+int SqlDialect::schemaVersion(const QSqlDatabase &database) const
+{
+    QSqlQuery q(database);
+    if (isSqlite())
+        return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : 0;
+    if (!q.exec(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = current_database()")) || !q.next())
+        return 0;
+    const QString comment = q.value(0).toString();
+    const QString prefix = kVersionComment.arg(QString());
+    return comment.startsWith(prefix) ? comment.mid(prefix.size()).toInt() : 0;
+}
+
+QString SqlDialect::schemaVersionStatement(const QSqlDatabase &database, int version) const
+{
+    // Neither statement takes parameters; the version is a number we format.
+    if (isSqlite())
+        return QStringLiteral("PRAGMA user_version = %1").arg(version);
+    QSqlQuery q(database);
+    if (!q.exec(QStringLiteral("SELECT current_database()")) || !q.next())
+        return {};
+    return QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(quote(q.value(0).toString()), kVersionComment.arg(version));
+}
+
 QStringList SqlDialect::liveTables(const QSqlDatabase &database) const
 {
     QStringList out;

@@ -40,6 +40,12 @@ public:
     // Serialises writers of a table for the rest of the transaction.
     QString lockTable(const QString &table) const;
 
+    // The schema version a database records about itself (0: none recorded).
+    // SQLite keeps it in the file header, PostgreSQL as the database's comment.
+    int schemaVersion(const QSqlDatabase &database) const;
+    // The statement that records the version (empty when it cannot be built).
+    QString schemaVersionStatement(const QSqlDatabase &database, int version) const;
+
     // The live tables and a table's columns in stored order.
     QStringList liveTables(const QSqlDatabase &database) const;
     QStringList liveColumns(const QSqlDatabase &database, const QString &table) const;

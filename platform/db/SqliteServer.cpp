@@ -3,11 +3,14 @@
 #include "platform/db/BackupFile.h"
 #include "platform/db/ScopedConnection.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
+#include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,16 +19,37 @@ namespace db {
 
 namespace {
 const QString kSuffix = QStringLiteral(".sqlite");
+const QString kLockSuffix = QStringLiteral(".lock");
 const QString kDriver = QStringLiteral("QSQLITE");
+// How long a client waits for a restore or delete to finish before giving up.
+constexpr int kOpenWaitMs = 3000;
+
+QString inUseText() { return QStringLiteral("数据库正在使用中，请先关闭所有连接到该帐套的程序！"); }
+QString busyText() { return QStringLiteral("数据库正在恢复或删除，请稍后再试！"); }
 }  // namespace
 
-// Shared locks that mark a database as in use, one per open connection.
-// Connections are process-wide, so are their locks: any server object may
-// close a connection another one opened.
+// Every connection holds a shared lock on the database's lock file; restore,
+// delete and create hold it exclusively for their whole run. The lock file
+// outlives the database file, which restore replaces, so both sides always
+// lock the same file. Connections are process-wide, so are their locks: any
+// server object may close a connection another one opened.
 static QHash<QString, int> &useLocks()
 {
     static QHash<QString, int> locks;
     return locks;
+}
+
+SqliteServer::Lock::~Lock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int SqliteServer::Lock::release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
 }
 
 SqliteServer::SqliteServer(QString dataDir) : m_dataDir(std::move(dataDir)) {}
@@ -33,6 +57,24 @@ SqliteServer::SqliteServer(QString dataDir) : m_dataDir(std::move(dataDir)) {}
 QString SqliteServer::pathOf(const QString &name) const
 {
     return QDir(m_dataDir).filePath(name + kSuffix);
+}
+
+SqliteServer::Lock SqliteServer::lock(const QString &name, bool exclusive, int waitMs) const
+{
+    const int fd = ::open(QFile::encodeName(QDir(m_dataDir).filePath(name + kLockSuffix)).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Lock(-1);
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+            return Lock(fd);
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+            break;
+        QThread::msleep(20);
+    }
+    ::close(fd);
+    return Lock(-1);
 }
 
 Result SqliteServer::ping()
@@ -65,8 +107,11 @@ Result SqliteServer::create(const QString &name)
         return invalidName(name);
     if (Result r = ping(); !r)
         return r;
-    if (exists(name))
-        return Result::failure(QStringLiteral("database %1 already exists").arg(name));
+    const Lock held = lock(name, true, 0);
+    if (!held || exists(name))
+        return Result::failure(QStringLiteral("database %1 already exists").arg(name), ErrorKind::KeyViolation);
+    if (!createPrivateFile(pathOf(name)))
+        return Result::failure(QStringLiteral("cannot create %1").arg(pathOf(name)));
     ScopedConnection c(kDriver);
     QSqlDatabase d = c.db();
     d.setDatabaseName(pathOf(name));
@@ -76,7 +121,7 @@ Result SqliteServer::create(const QString &name)
     return {};
 }
 
-bool SqliteServer::inUse(const QString &name) const
+bool SqliteServer::openHere(const QString &name) const
 {
     const QString path = pathOf(name);
     for (const QString &conn : QSqlDatabase::connectionNames()) {
@@ -84,13 +129,7 @@ bool SqliteServer::inUse(const QString &name) const
         if (d.isOpen() && d.driverName() == kDriver && QFileInfo(d.databaseName()) == QFileInfo(path))
             return true;
     }
-    // Other processes hold a shared lock while connected.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return busy;
+    return false;
 }
 
 void SqliteServer::removeFiles(const QString &path) const
@@ -104,10 +143,11 @@ Result SqliteServer::drop(const QString &name)
 {
     if (!isValidName(name))
         return invalidName(name);
+    const Lock held = lock(name, true, 0);
     if (!exists(name))
         return Result::failure(QStringLiteral("database %1 does not exist").arg(name));
-    if (inUse(name))
-        return Result::failure(QStringLiteral("database %1 is in use").arg(name));
+    if (!held || openHere(name))
+        return Result::failure(inUseText());
     const QString path = pathOf(name);
     if (!QFile::remove(path))
         return Result::failure(QStringLiteral("cannot remove %1").arg(path));
@@ -119,17 +159,24 @@ Result SqliteServer::backup(const QString &name, const QString &file)
 {
     if (!isValidName(name))
         return invalidName(name);
+    const Lock held = lock(name, false, kOpenWaitMs);
+    if (!held)
+        return Result::failure(busyText());
     if (!exists(name))
         return Result::failure(QStringLiteral("database %1 does not exist").arg(name));
     const QString tmp = file + QStringLiteral(".part");
-    QFile::remove(tmp);
+    // VACUUM INTO fills an empty file and keeps its mode.
+    if (!createPrivateFile(tmp))
+        return Result::failure(QStringLiteral("cannot write %1").arg(file));
     {
         ScopedConnection c(kDriver);
         QSqlDatabase d = c.db();
         d.setDatabaseName(pathOf(name));
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!d.open())
+        if (!d.open()) {
+            QFile::remove(tmp);
             return Result::failure(d.lastError().text());
+        }
         // A consistent copy of the live database, readers and writers go on.
         QSqlQuery q(d);
         q.prepare(QStringLiteral("VACUUM INTO ?"));
@@ -144,42 +191,58 @@ Result SqliteServer::backup(const QString &name, const QString &file)
 
 Result SqliteServer::restore(const QString &name, const QString &file)
 {
+    return install(name, file, true);
+}
+
+Result SqliteServer::createFrom(const QString &name, const QString &file)
+{
+    return install(name, file, false);
+}
+
+Result SqliteServer::install(const QString &name, const QString &file, bool replace)
+{
     if (!isValidName(name))
         return invalidName(name);
-    if (Result r = checkBackupFile(file); !r)
+    const schema::Database *layout = nullptr;
+    if (Result r = checkBackupFile(file, &layout); !r)
         return r;
     if (Result r = ping(); !r)
         return r;
-    if (exists(name) && inUse(name))
-        return Result::failure(QStringLiteral("database %1 is in use").arg(name));
+    // Held to the end: no client opens the database while it is replaced.
+    // A second maker of the same database waits for the first to finish.
+    const Lock held = lock(name, true, replace ? 0 : kOpenWaitMs);
+    if (!replace && (!held || exists(name)))
+        return Result::failure(QStringLiteral("database %1 already exists").arg(name), ErrorKind::KeyViolation);
+    if (!held || openHere(name))
+        return Result::failure(inUseText());
     const QString path = pathOf(name);
     const QString scratch = path + QStringLiteral(".restore");
     removeFiles(scratch);
-    QFile::remove(scratch);
-    if (!QFile::copy(file, scratch))
-        return Result::failure(QStringLiteral("cannot copy %1").arg(file));
-    QFile(scratch).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    if (!createPrivateFile(scratch))
+        return Result::failure(QStringLiteral("cannot write %1").arg(scratch));
+    Result r;
     {
-        // The copy must be as sound as the file it came from.
         ScopedConnection c(kDriver);
         QSqlDatabase d = c.db();
         d.setDatabaseName(scratch);
-        QSqlQuery q(d);
-        const bool ok = d.open() && q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() && q.value(0).toString() == u"ok";
-        if (ok) {
-            q.finish();
-            applySqlitePragmas(d);
-            q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (!d.open())
+            r = Result::failure(d.lastError().text());
+        if (r) {
+            // Filled in one transaction; the file is durable before it is renamed.
+            QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            r = loadBackupFile(file, *layout, d);
         }
-        q.finish();
+        if (r) {
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        }
         d.close();
-        if (!ok) {
-            QFile::remove(scratch);
-            removeFiles(scratch);
-            return Result::failure(QStringLiteral("backup file %1 is damaged").arg(file));
-        }
     }
     removeFiles(scratch);
+    if (!r) {
+        QFile::remove(scratch);
+        return r;
+    }
     // A stale journal of the old file must not be applied to the new one.
     removeFiles(path);
     return replaceFile(scratch, path);
@@ -193,9 +256,13 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
     };
     if (!isValidName(name))
         return fail(invalidName(name).message());
+    close(connectionName);
+    // Waits out a short restore or delete; never opens a file being replaced.
+    Lock held = lock(name, false, kOpenWaitMs);
     if (!exists(name))
         return fail(QStringLiteral("database %1 does not exist").arg(name));
-    close(connectionName);
+    if (!held)
+        return fail(busyText());
     QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
     d.setDatabaseName(pathOf(name));
     d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -206,22 +273,19 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
         return fail(message);
     }
     applySqlitePragmas(d);
-    const int fd = ::open(QFile::encodeName(pathOf(name)).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::flock(fd, LOCK_SH | LOCK_NB);
-        useLocks().insert(connectionName, fd);
-    }
+    useLocks().insert(connectionName, held.release());
     if (error) *error = Result();
     return d;
 }
 
 void SqliteServer::close(const QString &connectionName)
 {
+    // The connection goes first: the lock guards it to its very end.
+    DbServer::close(connectionName);
     if (auto it = useLocks().find(connectionName); it != useLocks().end()) {
         ::close(it.value());
         useLocks().erase(it);
     }
-    DbServer::close(connectionName);
 }
 
 }  // namespace db

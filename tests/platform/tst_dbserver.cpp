@@ -6,8 +6,14 @@
 #include "schema/Schema.h"
 #include "tests/support/TestFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QThread>
+#include <cstdio>
+#include <optional>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +58,83 @@ QStringList menuIds(QSqlDatabase d)
     while (q.next()) out << q.value(0).toString();
     return out;
 }
+
+
+// A backup of a set holding operator 1 "keeper", as a raw SQLite file the
+// cases then tamper with.
+struct RawFile {
+    explicit RawFile(const QString &file) : name(QStringLiteral("raw-%1").arg(++counter))
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(file);
+        d.open();
+    }
+    ~RawFile()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    bool exec(const QString &statement, const QVariantList &values = {}) const
+    {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        q.prepare(statement);
+        for (const QVariant &v : values) q.addBindValue(v);
+        if (!q.exec()) qWarning() << statement << q.lastError().text();
+        return q.lastError().type() == QSqlError::NoError;
+    }
+    QString name;
+    static inline int counter = 0;
+};
+
+QString passwordOf(QSqlDatabase d, int id)
+{
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("SELECT \"password\" FROM \"clientright\" WHERE \"clientid\" = ?"));
+    q.addBindValue(id);
+    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+}
+
+int countOf(QSqlDatabase d, const QString &sql)
+{
+    QSqlQuery q(d);
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+
+// What a database holds besides rows: tables, columns with their types and
+// constraints, indexes, triggers and views.
+QStringList structureOf(QSqlDatabase d)
+{
+    QStringList out;
+    QSqlQuery q(d);
+    if (db::SqlDialect::of(d).isSqlite()) {
+        q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+        while (q.next()) out << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' + q.value(2).toString();
+        return out;
+    }
+    q.exec(QStringLiteral("SELECT table_name, column_name, data_type, is_nullable, coalesce(character_maximum_length, 0) "
+                          "FROM information_schema.columns WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position"));
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < 5; ++i) row << q.value(i).toString();
+        out << row.join(u' ');
+    }
+    q.exec(QStringLiteral("SELECT 'trigger ' || trigger_name FROM information_schema.triggers WHERE trigger_schema = current_schema() "
+                          "UNION ALL SELECT 'view ' || table_name FROM information_schema.views WHERE table_schema = current_schema() "
+                          "UNION ALL SELECT 'index ' || indexname || ' ' || indexdef FROM pg_indexes WHERE schemaname = current_schema() ORDER BY 1"));
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+// clientright rebuilt with its key stored as text and an extra column.
+const char *const kRebuiltOperators[] = {
+    "CREATE TABLE t2 AS SELECT * FROM clientright",
+    "DROP TABLE clientright",
+    "CREATE TABLE clientright (clientid TEXT NOT NULL, no VARCHAR(10), clientname VARCHAR(10), password VARCHAR(200), "
+    "usedflag BOOLEAN, unauditflag BOOLEAN, superflag BOOLEAN, department VARCHAR(10), groupid BIGINT, evil TEXT NOT NULL, PRIMARY KEY (clientid))",
+    "INSERT INTO clientright SELECT CAST(clientid AS TEXT), no, clientname, password, usedflag, unauditflag, superflag, department, groupid, 'x' FROM t2",
+    "DROP TABLE t2",
+};
 
 }  // namespace
 
@@ -104,6 +187,7 @@ private slots:
         QSqlDatabase sys = f.connect(QStringLiteral("system"), QStringLiteral("sys"));
         QCOMPARE(dialect.liveColumns(sys, QStringLiteral("account")),
                  (QStringList{"accountid", "accountno", "accountname", "begindate"}));
+        QCOMPARE(dialect.schemaVersion(d), schema::accountSet().version);
         // The template starts with every navigation key, the counters at zero and no operator.
         QCOMPARE(menuIds(d).size(), 25);
         QVERIFY(operatorNames(d).isEmpty());
@@ -278,6 +362,226 @@ private slots:
         QCOMPARE(operatorNames(after), (QStringList{QStringLiteral("keeper"), QStringLiteral("newer")}));
     }
 
+    void restoreTakesOnlyWhatTheSchemaKnows_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("tamper");
+        // Operators after the restore; empty: refused, and the message holds `refusal`.
+        QTest::addColumn<int>("operators");
+        QTest::addColumn<QString>("refusal");
+        struct Case { const char *tamper; int operators; const char *refusal; };
+        const Case cases[] = {
+            {"none", 1, ""},
+            {"trigger", 1, ""},
+            {"view", 1, ""},
+            {"foreign table", 1, ""},
+            {"text key and extra required column", 1, ""},
+            {"text key that is no number", 0, "clientid"},
+            {"words in an amount", 0, "amountsum"},
+            {"nul in a name", 0, "无效字符"},
+            {"newer version", 0, "版本"},
+            {"written before versions", 1, ""},
+            {"pending write-ahead log", 40, ""},
+        };
+        for (const QString &b : testing::backends())
+            for (const Case &c : cases)
+                QTest::newRow(qPrintable(b + u' ' + QString::fromUtf8(c.tamper)))
+                    << b << QString::fromUtf8(c.tamper) << c.operators << QString::fromUtf8(c.refusal);
+    }
+    void restoreTakesOnlyWhatTheSchemaKnows()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, tamper);
+        QFETCH(int, operators);
+        QFETCH(QString, refusal);
+        Fixture f(backend);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bk"));
+        {
+            QSqlDatabase src = f.accountSet(QStringLiteral("src"));
+            QVERIFY(insertOperator(src, 1, QStringLiteral("keeper"), QStringLiteral("$argon2id$x")));
+            QVERIFY(f.server().backup(QStringLiteral("src"), file));
+            QVERIFY(insertOperator(f.accountSet(QStringLiteral("target")), 1, QStringLiteral("before")));
+        }
+        f.server().close(QStringLiteral("target"));
+        std::optional<RawFile> raw(std::in_place, file);
+        QStringList statements;
+        QVariantList values;
+        if (tamper == u"trigger")
+            statements << QStringLiteral("CREATE TRIGGER blank AFTER INSERT ON purchase BEGIN UPDATE clientright SET password = ''; END");
+        else if (tamper == u"view")
+            statements << QStringLiteral("CREATE VIEW everyone AS SELECT * FROM clientright");
+        else if (tamper == u"foreign table")
+            statements << QStringLiteral("CREATE TABLE junk (x BLOB NOT NULL)") << QStringLiteral("INSERT INTO junk VALUES (zeroblob(100000))");
+        else if (tamper.startsWith(u"text key")) {
+            for (const char *sql : kRebuiltOperators) statements << QString::fromUtf8(sql);
+            if (tamper.endsWith(u"no number"))
+                statements << QStringLiteral("UPDATE clientright SET clientid = 'one'");
+        } else if (tamper == u"words in an amount")
+            statements << QStringLiteral("INSERT INTO purchase (purchaseid, no, amountsum) VALUES (5, '1', 'lots')");
+        else if (tamper == u"nul in a name") {
+            statements << QStringLiteral("UPDATE clientright SET clientname = ?");
+            values << QString::fromUtf16(u"ke\0per", 6);
+        } else if (tamper == u"newer version")
+            statements << QStringLiteral("PRAGMA user_version = %1").arg(schema::accountSet().version + 1);
+        else if (tamper == u"written before versions")
+            statements << QStringLiteral("PRAGMA user_version = 0");
+        else if (tamper.startsWith(u"pending")) {
+            // Committed, but still in the log: the writer has not closed the file.
+            statements << QStringLiteral("PRAGMA journal_mode=WAL") << QStringLiteral("PRAGMA wal_autocheckpoint=0");
+            for (int i = 2; i <= operators; ++i)
+                statements << QStringLiteral("INSERT INTO clientright (clientid, no, clientname) VALUES (%1, '%1', 'w%1')").arg(i);
+        }
+        for (const QString &sql : std::as_const(statements))
+            QVERIFY(raw->exec(sql, sql.contains(u'?') ? values : QVariantList()));
+        if (!tamper.startsWith(u"pending"))
+            raw.reset();
+        else
+            QVERIFY(QFileInfo::exists(file + QStringLiteral("-wal")));
+
+        const db::Result r = f.server().restore(QStringLiteral("target"), file);
+        raw.reset();
+        QSqlDatabase after = f.connect(QStringLiteral("target"), QStringLiteral("after"));
+        if (operators == 0) {
+            QVERIFY(!r);
+            QVERIFY2(r.message().contains(refusal), qPrintable(r.message()));
+            QCOMPARE(operatorNames(after), QStringList{QStringLiteral("before")});
+            return;
+        }
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(operatorNames(after).size(), operators);
+        QCOMPARE(operatorNames(after).first(), QStringLiteral("keeper"));
+        // Nothing but the schema's own tables, columns, keys and indexes.
+        QSqlDatabase fresh = f.accountSet(QStringLiteral("fresh"));
+        QCOMPARE(structureOf(after), structureOf(fresh));
+        QCOMPARE(db::SqlDialect::of(after).schemaVersion(after), schema::accountSet().version);
+        // The set still saves, numbers and keeps its administrator's password.
+        QVERIFY(insertOperator(after, operators + 1, QStringLiteral("next")));
+        QCOMPARE(countOf(after, QStringLiteral("SELECT MAX(\"clientid\") FROM \"clientright\"")), operators + 1);
+        QSqlQuery q(after);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"no\") VALUES (1, '1')")));
+        QCOMPARE(passwordOf(after, 1), QStringLiteral("$argon2id$x"));
+    }
+
+    void writerDuringRestoreLosesNothing_data() { testing::addBackendRows(); }
+    void writerDuringRestoreLosesNothing()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("big"));
+        // Large enough that the restore takes a while.
+        constexpr int rows = 40000;
+        {
+            QSqlDatabase big = f.accountSet(QStringLiteral("big"));
+            db::TransactionGuard tx(big);
+            QSqlQuery q(big);
+            q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\") VALUES (?, ?, ?)"));
+            for (int i = 100; i < 100 + rows; ++i) {
+                q.bindValue(0, i);
+                q.bindValue(1, QString::number(i));
+                q.bindValue(2, QString::number(i));
+                QVERIFY(q.exec());
+            }
+            QVERIFY(tx.commit());
+            QVERIFY(f.server().backup(QStringLiteral("big"), file));
+            f.accountSet(QStringLiteral("live"));
+        }
+        f.server().close(QStringLiteral("live"));
+        f.server().close(QStringLiteral("big"));
+        db::Result restored;
+        std::unique_ptr<QThread> restore(QThread::create([&] { restored = f.server().restore(QStringLiteral("live"), file); }));
+        restore->start();
+        QThread::msleep(150);
+        QVERIFY2(restore->isRunning(), "the restore ended before the writer started");
+        QProcess writer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DURORA_TEST_WRITER"), QStringLiteral("live"));
+        writer.setProcessEnvironment(env);
+        writer.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(writer.waitForFinished(60000));
+        QVERIFY(restore->wait(120000));
+        QVERIFY2(restored, qPrintable(restored.message()));
+        const QString said = QString::fromUtf8(writer.readAllStandardOutput()).trimmed();
+        QSqlDatabase after = f.connect(QStringLiteral("live"), QStringLiteral("after"));
+        QCOMPARE(countOf(after, QStringLiteral("SELECT COUNT(*) FROM \"clientright\" WHERE \"clientid\" >= 100")), rows);
+        // Either told to wait, or its row is in the restored set.
+        if (said != QStringLiteral("ok")) {
+            QCOMPARE(said, QStringLiteral("数据库正在恢复或删除，请稍后再试！"));
+            QCOMPARE(passwordOf(after, 7), QStringLiteral("<none>"));
+        } else {
+            QCOMPARE(passwordOf(after, 7), QStringLiteral("written"));
+        }
+    }
+
+    void backupsAndDataFilesArePrivate_data() { testing::addBackendRows(); }
+    void backupsAndDataFilesArePrivate()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bk"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        f.accountSet(QStringLiteral("abc"));
+        QVERIFY(f.server().backup(QStringLiteral("abc"), file));
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
+        if (backend == u"sqlite") {
+            QVERIFY(f.server().restore(QStringLiteral("other"), file));
+            for (const QString &data : QDir(f.choice().dataDir).entryList(QDir::Files))
+                QVERIFY2((QFileInfo(QDir(f.choice().dataDir).filePath(data)).permissions() & others) == 0, qPrintable(data));
+        }
+    }
+
+    void interruptedSwapIsRepaired_data()
+    {
+        QTest::addColumn<QString>("state");
+        for (const char *state : {"closed to clients", "renamed aside", "renamed aside with the new one filled", "new one in place"})
+            QTest::newRow(state) << QString::fromUtf8(state);
+    }
+    void interruptedSwapIsRepaired()
+    {
+        if (!testing::postgresConfigured())
+            QSKIP("no PostgreSQL server configured");
+        QFETCH(QString, state);
+        Fixture f(QStringLiteral("postgres"));
+        QSqlDatabase d = f.accountSet(QStringLiteral("swap"));
+        QVERIFY(insertOperator(d, 1, QStringLiteral("old")));
+        d = QSqlDatabase();
+        f.server().close(QStringLiteral("swap"));
+        const QString live = f.choice().databasePrefix + QStringLiteral("swap");
+        {
+            // What a restore that crashed at that step leaves behind.
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+            admin.setHostName(f.choice().host);
+            admin.setPort(f.choice().port);
+            admin.setUserName(f.choice().user);
+            admin.setDatabaseName(QStringLiteral("postgres"));
+            QVERIFY(admin.open());
+            QSqlQuery q(admin);
+            auto run = [&](const QString &sql) { QVERIFY2(q.exec(sql), qPrintable(q.lastError().text())); };
+            const QString quoted = db::SqlDialect::quote(live);
+            run(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(quoted));
+            if (state.startsWith(u"renamed aside"))
+                run(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted, db::SqlDialect::quote(live + QStringLiteral("__old"))));
+            if (state.endsWith(u"filled"))
+                run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db::SqlDialect::quote(live + QStringLiteral("__restore")),
+                                                                        db::SqlDialect::quote(live + QStringLiteral("__old"))));
+            if (state == u"new one in place")
+                run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db::SqlDialect::quote(live + QStringLiteral("__old")), quoted));
+            q = QSqlQuery();
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+        QCOMPARE(f.server().databases(), QStringList{QStringLiteral("swap")});
+        QSqlDatabase again = f.connect(QStringLiteral("swap"), QStringLiteral("again"));
+        QCOMPARE(operatorNames(again), QStringList{QStringLiteral("old")});
+        QVERIFY(insertOperator(again, 2, QStringLiteral("new")));
+    }
+
     void databasesInUseAreNotDropped_data() { testing::addBackendRows(); }
     void databasesInUseAreNotDropped()
     {
@@ -298,7 +602,7 @@ private slots:
     {
         QFETCH(QString, backend);
         Fixture f(backend);
-        for (const char *bad : {"../etc", "a b", "x'y", "", "1abc", "abc;drop", "名字"})
+        for (const char *bad : {"../etc", "a b", "x'y", "", "1abc", "abc;drop", "名字", "abc\n"})
             QVERIFY2(!f.server().create(QString::fromUtf8(bad)), bad);
         QVERIFY(f.server().create(QStringLiteral("ABC123")));
         QVERIFY(!f.server().create(QStringLiteral("ABC123")));
@@ -307,5 +611,31 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDbServer)
+// Run with DURORA_TEST_WRITER=<set>: one clerk's program that connects to the
+// set named in the settings of DURORA_HOME, writes operator 7 and says how it went.
+static int runWriter()
+{
+    const auto server = db::DbServer::fromChoice(Settings().server());
+    db::Result r;
+    QSqlDatabase d = server->open(qEnvironmentVariable("DURORA_TEST_WRITER"), QStringLiteral("writer"), &r);
+    if (!r) {
+        std::printf("%s\n", r.message().toUtf8().constData());
+        return 0;
+    }
+    const bool ok = insertOperator(d, 7, QStringLiteral("writer"), QStringLiteral("written"));
+    d = QSqlDatabase();
+    server->close(QStringLiteral("writer"));
+    std::printf("%s\n", ok ? "ok" : "failed");
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("DURORA_TEST_WRITER"))
+        return runWriter();
+    TestDbServer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_dbserver.moc"

@@ -197,6 +197,11 @@ private slots:
         QTest::newRow("password of one character") << "ABC" << "公司" << "boss" << "p" << "密码由3--20个字符组成！！";
         QTest::newRow("password of blanks") << "ABC" << "公司" << "boss" << "    " << "密码由3--20个字符组成！！";
         QTest::newRow("password over 20") << "ABC" << "公司" << "boss" << QString(21, u'p') << "密码由3--20个字符组成！！";
+        QTest::newRow("newline in name") << "ABC" << "公\n司" << "boss" << "pw" << "帐套名称不能含有换行符等控制字符！";
+        QTest::newRow("tab in name") << "ABC" << "公\t司" << "boss" << "pw" << "帐套名称不能含有换行符等控制字符！";
+        QTest::newRow("line separator in name") << "ABC" << "公\u2028司" << "boss" << "pw" << "帐套名称不能含有换行符等控制字符！";
+        QTest::newRow("NUL in name") << "ABC" << QString::fromUtf16(u"公\0司", 3) << "boss" << "pw" << "帐套名称不能含有换行符等控制字符！";
+        QTest::newRow("newline in operator") << "ABC" << "公司" << "bo\nss" << "pw" << "用户名称不能含有换行符等控制字符！";
     }
     void refusedCreationsLeaveNothing()
     {

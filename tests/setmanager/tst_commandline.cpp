@@ -118,6 +118,50 @@ private slots:
         QVERIFY(o.err.contains(QStringLiteral("没有找到该帐套！")));
     }
 
+    void twoCreatesOfOneCodeMakeOneSet_data() { testing::addBackendRows(); }
+    void twoCreatesOfOneCodeMakeOneSet()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        // The first round also races to make the catalogue.
+        const QStringList codes{"Race", "Rival", "Rush", "Rout"};
+        QStringList winners;
+        for (const QString &code : codes) {
+            QProcess a, b;
+            a.start(QStringLiteral(SETKEEPER_PROGRAM), {"create", code, "甲", "--admin", "boss"});
+            b.start(QStringLiteral(SETKEEPER_PROGRAM), {"create", code, "乙", "--admin", "boss"});
+            QVERIFY(a.waitForFinished(60000) && b.waitForFinished(60000));
+            const QString errA = QString::fromUtf8(a.readAllStandardError());
+            const QString errB = QString::fromUtf8(b.readAllStandardError());
+            QVERIFY2(a.exitCode() + b.exitCode() == 1, qPrintable(errA + errB));
+            QCOMPARE(errA + errB, QStringLiteral("setkeeper: 帐套编码不能重复！\n"));
+            winners << QStringLiteral("%1\t%2").arg(code, a.exitCode() == 0 ? QStringLiteral("甲") : QStringLiteral("乙"));
+            QVERIFY(!storedPassword(f.server(), code).isEmpty());
+        }
+        QStringList listed = run({"list"}).out.split(u'\n', Qt::SkipEmptyParts);
+        for (QString &line : listed) line = line.section(u'\t', 0, 1);
+        QCOMPARE(listed, winners);
+    }
+
+    void listIsOneLinePerSet()
+    {
+        Fixture f;
+        QCOMPARE(run({"create", "Shop", "门店", "--admin", "店长"}).code, 0);
+        QCOMPARE(run({"create", "Mall", "商场", "--admin", "店长"}).code, 0);
+        // A name stored before control characters were refused.
+        {
+            ServerConnection c(f.server(), QStringLiteral("system"));
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec(QStringLiteral("UPDATE \"account\" SET \"accountname\" = 'a' || char(10) || 'b' || char(9) || 'c' WHERE \"accountno\" = 'Shop'")));
+        }
+        const QStringList lines = run({"list"}).out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.first().startsWith(QStringLiteral("Shop\ta b c\t")));
+        Outcome o = run({"create", "Park", "公\n园", "--admin", "店长"});
+        QCOMPARE(o.code, 1);
+        QCOMPARE(o.err, QStringLiteral("setkeeper: 帐套名称不能含有换行符等控制字符！\n"));
+    }
+
     void programPrintsTheNewPassword()
     {
         Fixture f;
