@@ -1,6 +1,7 @@
 #include "platform/db/SchemaWriter.h"
 
 #include "platform/db/Money.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -141,37 +142,6 @@ Result badValue(const schema::Table &t, const schema::Column &c, const QVariant 
                                .arg(t.name, c.name, raw.toString().left(20)));
 }
 
-// One prepared INSERT of every column of a table.
-class RowInserter {
-public:
-    RowInserter(QSqlDatabase target, const schema::Table &table) : m_query(target), m_table(table), m_to(SqlDialect::of(target))
-    {
-        QStringList cols, marks;
-        for (const schema::Column &c : table.columns) {
-            cols << SqlDialect::quote(c.name);
-            marks << QStringLiteral("?");
-        }
-        m_prepared = m_query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(SqlDialect::quote(table.name), cols.join(u','), marks.join(u',')));
-    }
-    Result insert(const QVariantList &row)
-    {
-        if (!m_prepared)
-            return failed(m_query, m_table.name);
-        for (int i = 0; i < row.size(); ++i)
-            m_query.bindValue(i, m_to.toDb(row[i], m_table.columns[i].type));
-        if (!m_query.exec())
-            return failed(m_query, m_table.name);
-        return {};
-    }
-
-private:
-    QSqlQuery m_query;
-    const schema::Table &m_table;
-    const SqlDialect &m_to;
-    bool m_prepared = false;
-};
-
 }  // namespace
 
 Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database &layout)
@@ -190,7 +160,7 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
         read.setForwardOnly(true);
         if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlDialect::quote(t.name))))
             return failed(read, t.name);
-        RowInserter writer(target, t);
+        RowGateway writer(target, t);
         QVariantList row;
         row.resize(t.columns.size());
         while (read.next()) {
