@@ -2,6 +2,7 @@
 
 #include "platform/db/SchemaWriter.h"
 #include "platform/db/ScopedConnection.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QFile>
@@ -112,6 +113,7 @@ Result writeWith(const schema::Database &layout, const QString &file, QSqlDataba
         if (r && source)
             r = copyRows(*source, d, layout);
         if (!r) {
+            StatementCache::release(c.name());
             d.close();
             QFile::remove(tmp);
             return r;

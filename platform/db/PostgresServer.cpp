@@ -3,6 +3,7 @@
 #include "platform/db/BackupFile.h"
 #include "platform/db/SchemaWriter.h"
 #include "platform/db/ScopedConnection.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QDeadlineTimer>
@@ -307,6 +308,8 @@ Result PostgresServer::install(const QString &name, const QString &file, bool re
         QSqlDatabase t = target.db();
         configure(t, scratch);
         Result r = t.open() ? loadBackupFile(file, *layout, t) : Result::fromSqlError(t.lastError());
+        // The server renames a database only when nobody is connected to it.
+        StatementCache::release(target.name());
         t.close();
         if (!r)
             return undo(r);

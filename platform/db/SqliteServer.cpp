@@ -2,6 +2,7 @@
 
 #include "platform/db/BackupFile.h"
 #include "platform/db/ScopedConnection.h"
+#include "platform/db/StatementCache.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -236,6 +237,7 @@ Result SqliteServer::install(const QString &name, const QString &file, bool repl
             QSqlQuery q(d);
             q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         }
+        StatementCache::release(c.name());
         d.close();
     }
     removeFiles(scratch);
