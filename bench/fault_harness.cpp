@@ -49,6 +49,8 @@ db::Result fillMasterData(QSqlDatabase d)
     const QList<std::pair<QString, QVariantMap>> rows{
         {"货品", {{"goodsid", "A001"}, {"name", "圆领T恤"}, {"unit", "件"}, {"kind", "自己销"}, {"parchasedprice", "10.50"}}},
         {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "01"}, {"color", "红"}}},
+        {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "02"}, {"color", "蓝"}}},
+        {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "03"}, {"color", "白"}}},
         {"供应商", {{"code", "S1"}, {"suppier", "厂甲"}}},
         {"部门", {{"code", "D1"}, {"department", "采购部"}}},
         {"员工", {{"code", "E1"}, {"employee", "张三"}, {"department", "采购部"}}},
@@ -60,7 +62,8 @@ db::Result fillMasterData(QSqlDatabase d)
     return {};
 }
 
-// One clerk's program: receipts of three lines, each saved and audited,
+// One clerk's program: receipts of three lines (one per colour: goods and
+// colour key a line), each saved and audited,
 // every third one reversed, until it is killed.
 int runWorker()
 {
@@ -84,7 +87,7 @@ int runWorker()
         if (!DocumentStore::startDraft(d, kind, &draft))
             continue;
         for (int l = 1; l <= 3; ++l)
-            insert(d, kind.lineTable, {{kind.idField, draft}, {"goodsid", "A001"}, {"colorno", "01"}, {"x_1", l}, {"quantity", l},
+            insert(d, kind.lineTable, {{kind.idField, draft}, {"goodsid", "A001"}, {"colorno", QStringLiteral("0%1").arg(l)}, {"x_1", l}, {"quantity", l},
                                        {"unitprice", QVariant::fromValue(Money::fromUnits(105000))},
                                        {"amount", QVariant::fromValue(Money::fromUnits(105000 * l))}});
         DocumentStore::Saved saved;
