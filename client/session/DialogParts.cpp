@@ -22,6 +22,9 @@ void addStrip(QBoxLayout *layout, QWidget *dialog, int width, int height)
 
 Buttons addButtonStrip(QBoxLayout *layout, QWidget *dialog, int height)
 {
+    // Spare height of a fixed-size dialog goes here; otherwise the layout
+    // spreads it around the picture and a light band shows above it.
+    layout->addStretch(1);
     auto *line = new QFrame(dialog);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);

@@ -65,6 +65,20 @@ private slots:
         QVERIFY(f.dm.session().operatorName.isEmpty());
     }
 
+    // The picture strip starts at the window's top edge, with no band above it.
+    void pictureFillsTheTop()
+    {
+        Operators f;
+        for (const LoginWindowKind &kind : {LoginWindowKind::login(), LoginWindowKind::operatorChange()}) {
+            LoginWindow w(kind, f.dm, f.attempts);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.findChild<QWidget *>(QStringLiteral("picture"))->geometry().top(), 0);
+            if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS"))
+                w.grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/" + kind.objectName + ".png");
+        }
+    }
+
     void startUpFailuresLeaveFewerForTheOperatorChange()
     {
         Operators f;

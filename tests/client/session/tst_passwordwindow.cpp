@@ -34,6 +34,13 @@ struct Window {
 class TestPasswordWindow : public QObject {
     Q_OBJECT
 private slots:
+    void pictureFillsTheTop()
+    {
+        Window t;
+        QVERIFY(QTest::qWaitForWindowExposed(&t.w));
+        QCOMPARE(t.w.findChild<QWidget *>(QStringLiteral("picture"))->geometry().top(), 0);
+    }
+
     void wrongOldPasswordKeepsTheWindowAsTyped()
     {
         Window t;
