@@ -60,6 +60,22 @@ QString writeRefusal(const DocumentKind &kind, const TableAccess &headers, const
     return DocumentLifecycle::editRefusal(kind, DocumentLifecycle::Flags::of(headers.table(), *row));
 }
 
+// Locks the headers and reads the document, refusing when it may not be
+// written: someone may have audited, posted or deleted it meanwhile.
+db::Result lockWritable(db::TransactionGuard &guard, TableAccess &headers, const DocumentKind &kind, qint64 id,
+                        std::optional<QVariantList> *row)
+{
+    if (!guard.lockTable(kind.headerTable))
+        return guardError(guard);
+    *row = headers.rowWhere(kind.idField, id);
+    if (!*row && !headers.error().ok())
+        return headers.error();
+    const QString refusal = writeRefusal(kind, headers, *row);
+    if (!refusal.isEmpty())
+        return DocumentRefusal::refuse(refusal);
+    return {};
+}
+
 db::Result forgetOwner(QSqlDatabase database, const DocumentKind &kind, qint64 draftId)
 {
     QSqlQuery q(database);
@@ -158,16 +174,12 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
     if (!missing.isEmpty())
         return DocumentRefusal::refuse(missing);
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(kind.headerTable))
+    if (!guard.isActive())
         return guardError(guard);
     TableAccess headers(database, kind.headerTable);
-    const std::optional<QVariantList> current = headers.rowWhere(kind.idField, id);
-    if (!current && !headers.error().ok())
-        return headers.error();
-    // Someone may have audited or deleted it meanwhile.
-    const QString refusal = writeRefusal(kind, headers, current);
-    if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
+    std::optional<QVariantList> current;
+    if (db::Result r = lockWritable(guard, headers, kind, id, &current); !r)
+        return r;
 
     QVariantMap values;
     for (const QString &f : kind.editableFields)
@@ -276,15 +288,12 @@ db::Result DocumentStore::updateTotals(QSqlDatabase database, const DocumentKind
 db::Result DocumentStore::checkWritable(QSqlDatabase database, const DocumentKind &kind, qint64 id)
 {
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(kind.headerTable))
+    if (!guard.isActive())
         return guardError(guard);
     TableAccess headers(database, kind.headerTable);
-    const std::optional<QVariantList> current = headers.rowWhere(kind.idField, id);
-    if (!current && !headers.error().ok())
-        return headers.error();
-    const QString refusal = writeRefusal(kind, headers, current);
-    if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
+    std::optional<QVariantList> current;
+    if (db::Result r = lockWritable(guard, headers, kind, id, &current); !r)
+        return r;
     if (!guard.commit())
         return guardError(guard);
     return {};
