@@ -3,6 +3,7 @@
 // account sets use, and with NORMAL, on the same connection and file.
 // Usage: bench_durability [saves] [folder]  (DURORA_DATA names the build's data folder;
 // the folder should be on the disk the data will live on, not a tmpfs)
+#include "bench/BenchServer.h"
 #include "platform/db/DbServer.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/settings/Settings.h"
@@ -50,12 +51,10 @@ int main(int argc, char **argv)
     const int saves = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300;
     QTemporaryDir home(argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("durability-XXXXXX")) : QString());
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
-    ServerChoice choice;
-    choice.dataDir = home.filePath(QStringLiteral("data"));
+    const ServerChoice choice = bench::sqliteChoice(home.filePath(QStringLiteral("data")));
     Settings().setServer(choice);
     auto server = db::DbServer::fromChoice(choice);
-    const QString templateFile = QDir(qEnvironmentVariable("DURORA_DATA", QStringLiteral("data"))).filePath(QStringLiteral("template"));
-    if (db::Result r = server->restore(QStringLiteral("bench"), templateFile); !r) {
+    if (db::Result r = bench::restoreTemplate(*server, QStringLiteral("bench")); !r) {
         std::fprintf(stderr, "restore template: %s\n", qPrintable(r.message()));
         return 1;
     }

@@ -5,6 +5,7 @@
 // when DURORA_TEST_PG_HOST (with _PORT, _USER) names a server.
 // Usage: bench_lists [headers=1000000] [dayHeaders=300000]
 // (DURORA_DATA must name the build's data folder.)
+#include "bench/BenchServer.h"
 #include "bench/SyntheticAccountSet.h"
 #include "client/datamodule/CriteriaSource.h"
 #include "client/datamodule/DataModule.h"
@@ -157,8 +158,7 @@ std::unique_ptr<db::DbServer> prepare(const Backend &b, const QString &database,
 {
     Settings().setServer(b.choice);
     auto server = db::DbServer::fromChoice(b.choice);
-    const QString templateFile = QDir(qEnvironmentVariable("DURORA_DATA", QStringLiteral("data"))).filePath(QStringLiteral("template"));
-    if (db::Result r = server->restore(database, templateFile); !r)
+    if (db::Result r = bench::restoreTemplate(*server, database); !r)
         die("restore template", r.message());
     QSqlDatabase d = server->open(database, QStringLiteral("fill"));
     QElapsedTimer t;
@@ -362,20 +362,9 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
     QList<Backend> backends;
-    Backend sqlite{QStringLiteral("sqlite"), QString(), {}};
-    sqlite.choice.dataDir = home.filePath(QStringLiteral("data"));
-    backends << sqlite;
-    if (!qEnvironmentVariableIsEmpty("DURORA_TEST_PG_HOST")) {
-        Backend pg{QStringLiteral("postgres"), QStringLiteral("_postgres"), {}};
-        pg.choice.backend = QStringLiteral("postgres");
-        pg.choice.host = qEnvironmentVariable("DURORA_TEST_PG_HOST");
-        pg.choice.port = qEnvironmentVariableIntValue("DURORA_TEST_PG_PORT");
-        if (pg.choice.port == 0)
-            pg.choice.port = 5432;
-        pg.choice.user = qEnvironmentVariable("DURORA_TEST_PG_USER", QStringLiteral("sa"));
-        pg.choice.databasePrefix = QStringLiteral("bench_");
-        backends << pg;
-    }
+    backends << Backend{QStringLiteral("sqlite"), QString(), bench::sqliteChoice(home.filePath(QStringLiteral("data")))};
+    if (const std::optional<ServerChoice> pg = bench::postgresChoice(QStringLiteral("bench_")))
+        backends << Backend{QStringLiteral("postgres"), QStringLiteral("_postgres"), *pg};
     for (const Backend &b : backends) {
         listOpen(b, headers);
         dayFilterAndSave(b, dayHeaders);

@@ -1,6 +1,7 @@
 // Measures the storage paths a clerk waits on: opening a filtered document
 // list, following master-detail, backup and restore.
 // Usage: bench_storage [documents] (DURORA_DATA must name the build's data folder)
+#include "bench/BenchServer.h"
 #include "bench/SyntheticAccountSet.h"
 #include "client/datamodule/DataModule.h"
 #include "platform/db/DbServer.h"
@@ -18,12 +19,10 @@ int main(int argc, char **argv)
     const int documents = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
-    ServerChoice choice;
-    choice.dataDir = home.filePath(QStringLiteral("data"));
+    const ServerChoice choice = bench::sqliteChoice(home.filePath(QStringLiteral("data")));
     Settings().setServer(choice);
     auto server = db::DbServer::fromChoice(choice);
-    const QString templateFile = QDir(qEnvironmentVariable("DURORA_DATA", QStringLiteral("data"))).filePath(QStringLiteral("template"));
-    if (db::Result r = server->restore(QStringLiteral("bench"), templateFile); !r) {
+    if (db::Result r = bench::restoreTemplate(*server, QStringLiteral("bench")); !r) {
         std::fprintf(stderr, "restore template: %s\n", qPrintable(r.message()));
         return 1;
     }

@@ -6,6 +6,7 @@
 //   DURORA_DATA names the build's data folder; postgres takes its server from
 //   DURORA_TEST_PG_HOST, DURORA_TEST_PG_PORT and DURORA_TEST_PG_USER.
 // Prints "faults <name> <count>" lines; exits 1 when any count is not 0.
+#include "bench/BenchServer.h"
 #include "client/documents/DocumentDescription.h"
 #include "client/documents/DocumentLifecycle.h"
 #include "client/documents/DocumentStore.h"
@@ -126,20 +127,19 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
-    ServerChoice choice;
+    ServerChoice choice = bench::sqliteChoice(home.filePath(QStringLiteral("data")));
     if (backend == u"postgres") {
-        choice.backend = QStringLiteral("postgres");
-        choice.host = qEnvironmentVariable("DURORA_TEST_PG_HOST");
-        choice.port = qEnvironmentVariableIntValue("DURORA_TEST_PG_PORT");
-        choice.user = qEnvironmentVariable("DURORA_TEST_PG_USER", QStringLiteral("sa"));
-        choice.databasePrefix = QStringLiteral("fh%1_").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-    } else {
-        choice.dataDir = home.filePath(QStringLiteral("data"));
+        const std::optional<ServerChoice> pg =
+            bench::postgresChoice(QStringLiteral("fh%1_").arg(QUuid::createUuid().toString(QUuid::Id128).left(8)));
+        if (!pg) {
+            std::fprintf(stderr, "DURORA_TEST_PG_HOST names no server\n");
+            return 2;
+        }
+        choice = *pg;
     }
     Settings().setServer(choice);
     const auto server = db::DbServer::fromChoice(choice);
-    const QString templateFile = QDir(qEnvironmentVariable("DURORA_DATA", QStringLiteral("data"))).filePath(QStringLiteral("template"));
-    if (db::Result r = server->restore(kSet, templateFile); !r) {
+    if (db::Result r = bench::restoreTemplate(*server, kSet); !r) {
         std::fprintf(stderr, "restore template: %s\n", qPrintable(r.message()));
         return 2;
     }
