@@ -507,7 +507,7 @@ void MainWindow::openReport(const QString &menuId)
     if (!sizeGroupsDefined())
         return;
     const WindowEntry *entry = WindowRegistry::find(menuId);
-    if (!entry)
+    if (!entry || !mayOpen(*entry))
         return;
     QWidget *active = activeChild();
     if (active && active->objectName() == entry->objectName)
@@ -595,8 +595,16 @@ void MainWindow::changeOperator()
     m_status->setText(StatusPanels::Operator, QStringLiteral("操作人员：") + s.operatorName);
 }
 
+bool MainWindow::mayOpen(const WindowEntry &entry) const
+{
+    // Whatever opens it (item, toolbar, menu, shortcut), a withheld item's window stays shut.
+    return entry.menuId.isEmpty() || m_allowed.value(entry.menuId, true);
+}
+
 BusinessWindow *MainWindow::createWindow(const WindowEntry &entry)
 {
+    if (!mayOpen(entry))
+        return nullptr;
     BusinessWindow *w = entry.create(this);
     if (w)
         w->setShell(this);

@@ -78,6 +78,7 @@ private:
     bool itemEnabled(const QString &menuId) const;
     void refreshNavItems();
 
+    bool mayOpen(const WindowEntry &entry) const;
     BusinessWindow *createWindow(const WindowEntry &entry);
     bool sizeGroupsDefined();
     bool closeBusinessWindow();

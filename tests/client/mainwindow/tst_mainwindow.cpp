@@ -143,6 +143,31 @@ private slots:
         QCOMPARE(panel(f, "statusOperator"), QStringLiteral("操作人员：Admin"));
     }
 
+    // The navigation bar is not the only way in: a toolbar or menu command
+    // left enabled by an earlier state, or a direct open, must not open a
+    // withheld item's window either.
+    void withheldItemsStayShutOnEveryPath()
+    {
+        MainWindowFixture f(2);
+        f.addSizeGroup();
+        f.addRight(2, QStringLiteral("404"), false);
+        f.addRight(2, QStringLiteral("101"), false);
+        f.addRight(2, QStringLiteral("202"), true);
+        f.show();
+        f.action(QStringLiteral("ToolButton34"))->setEnabled(true);
+        f.trigger(QStringLiteral("ToolButton34"));
+        QVERIFY(!f.main->businessWindow());
+        QVERIFY(f.prompt.entries().isEmpty());
+        f.main->openItem(QStringLiteral("101"));
+        f.main->openItem(QStringLiteral("600"));  // the administrator's item
+        QVERIFY(!f.main->businessWindow());
+
+        f.action(QStringLiteral("ToolButton24"))->setEnabled(true);
+        f.trigger(QStringLiteral("ToolButton24"));
+        QVERIFY(f.main->businessWindow());
+        QCOMPARE(f.open()->objectName(), QStringLiteral("TForm44"));
+    }
+
     void openingTheOpenItemAgainKeepsIt()
     {
         MainWindowFixture f;
