@@ -1,3 +1,4 @@
+#include "platform/db/StorageTexts.h"
 #include "setmanager/AccountSets.h"
 
 #include "platform/crypto/PasswordHash.h"
@@ -186,7 +187,7 @@ db::Result AccountSets::backup(const QString &code, const QString &file)
         return r;
     const QString name = row->code.trimmed();
     if (!m_server->exists(name))
-        return db::Result::failure(QStringLiteral("database %1 does not exist").arg(name));
+        return db::Result::failure(db::texts::databaseMissing(name));
     return m_server->backup(name, file);
 }
 

@@ -84,7 +84,7 @@ bool Dataset::open()
     if (isOpen())
         return true;
     if (!m_db.isValid() || !m_db.isOpen())
-        return fail(db::Result::failure(QStringLiteral("no database connection")));
+        return fail(db::Result::failure(QStringLiteral("没有连接到数据库！")));
     m_state = State::Browse;
     if (!read()) {
         m_state = State::Inactive;
@@ -515,7 +515,7 @@ bool Dataset::refreshRow(const QVariantList &key, bool makeCurrent)
     if (!isOpen())
         return open();
     if (isEditing())
-        return fail(db::Result::failure(QStringLiteral("dataset is being edited")));
+        return fail(db::Result::failure(QStringLiteral("数据正在编辑，请先保存或取消！")));
     // A list read at once, or no row to follow: the list is read again.
     if (!m_paged || key.isEmpty() || key.size() != m_table.primaryKey.size()) {
         if (!refresh())
@@ -730,7 +730,7 @@ bool Dataset::setValue(const QString &field, const QVariant &v) { return setValu
 bool Dataset::append()
 {
     if (!isOpen())
-        return fail(db::Result::failure(QStringLiteral("dataset is closed")));
+        return fail(db::Result::failure(QStringLiteral("数据没有打开！")));
     if (isEditing() && !post())
         return false;
     m_buffer = Row(m_table.columns.size());
@@ -752,7 +752,7 @@ bool Dataset::edit()
     if (isEditing())
         return true;
     if (m_current < 0)
-        return fail(db::Result::failure(QStringLiteral("no current row")));
+        return fail(db::Result::failure(QStringLiteral("没有当前记录！")));
     m_buffer = rowAt(m_current);
     m_editRow = m_current;
     setState(State::Edit);
@@ -764,7 +764,7 @@ bool Dataset::post()
     if (!isEditing())
         return true;
     if (beforePost && !beforePost(*this))
-        return fail(db::Result::failure(QStringLiteral("refused before posting")));
+        return fail(db::Result::failure(QStringLiteral("数据未能保存！")));
     Row row = m_buffer;
     const bool inserting = m_state == State::Insert;
     db::RowGateway gateway(m_db, m_table);
@@ -839,7 +839,7 @@ bool Dataset::remove()
     if (m_state == State::Edit)
         cancel();
     if (m_current < 0)
-        return fail(db::Result::failure(QStringLiteral("no current row")));
+        return fail(db::Result::failure(QStringLiteral("没有当前记录！")));
     const Row old = rowAt(m_current);
     if (const db::Result r = guardedWrite(&old, nullptr, [&] { return db::RowGateway(m_db, m_table).remove(old); }); !r)
         return fail(r);

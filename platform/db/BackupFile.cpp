@@ -1,4 +1,6 @@
 #include "platform/db/BackupFile.h"
+#include "platform/db/StorageTexts.h"
+#include "platform/log/ErrorLog.h"
 
 #include "platform/db/SchemaWriter.h"
 #include "platform/db/ScopedConnection.h"
@@ -87,7 +89,7 @@ Result replaceFile(const QString &temporary, const QString &target)
     // rename(2) replaces the target in one step, so a reader never sees half a file.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);
-        return Result::failure(QStringLiteral("cannot write %1").arg(target));
+        return Result::failure(texts::cannotWrite(target));
     }
     return {};
 }
@@ -107,8 +109,10 @@ Result writeWith(const schema::Database &layout, const QString &file, QSqlDataba
         QSqlDatabase d = c.db();
         d.setDatabaseName(tmp);
         // Company data: readable by its owner only.
-        if (!createPrivateFile(tmp) || !d.open())
-            return Result::failure(QStringLiteral("cannot create %1: %2").arg(file, d.lastError().text()));
+        if (!createPrivateFile(tmp) || !d.open()) {
+            ErrorLog::write(QStringLiteral("backup"), d.lastError().text());
+            return Result::failure(texts::cannotCreate(file));
+        }
         Result r = createTables(d, layout, source == nullptr);
         if (r && source)
             r = copyRows(*source, d, layout);

@@ -1,4 +1,5 @@
 #include "platform/db/DbServer.h"
+#include "platform/db/StorageTexts.h"
 
 #include "platform/db/StatementCache.h"
 
@@ -29,7 +30,7 @@ bool DbServer::isValidName(const QString &name)
 
 Result DbServer::invalidName(const QString &name)
 {
-    return Result::failure(QStringLiteral("invalid database name \"%1\"").arg(name));
+    return Result::failure(texts::invalidName(name));
 }
 
 void DbServer::close(const QString &connectionName)

@@ -1,4 +1,5 @@
 #include "platform/db/PostgresServer.h"
+#include "platform/db/StorageTexts.h"
 
 #include "platform/db/BackupFile.h"
 #include "platform/db/SchemaWriter.h"
@@ -224,7 +225,7 @@ Result PostgresServer::backup(const QString &name, const QString &file)
         return Result::fromSqlError(d.lastError());
     const schema::Database *layout = layoutOf(d);
     if (!layout)
-        return Result::failure(QStringLiteral("database %1 holds no tables of this system").arg(name));
+        return Result::failure(texts::notOfThisSystem(name));
     // One snapshot for every table of the copy.
     QSqlQuery q(d);
     q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
@@ -279,7 +280,7 @@ Result PostgresServer::install(const QString &name, const QString &file, bool re
     for (const QDeadlineTimer deadline(replace ? 0 : kOpenWaitMs); !held && !deadline.hasExpired(); held = m->hold(live))
         QThread::msleep(50);
     if (!replace && (!held || m->has(live)))
-        return Result::failure(QStringLiteral("database %1 already exists").arg(name), ErrorKind::KeyViolation);
+        return Result::failure(texts::databaseExists(name), ErrorKind::KeyViolation);
     if (!held)
         return Result::failure(inUseText());
     repair(*m, name);

@@ -1,4 +1,5 @@
 #include "platform/db/SqliteServer.h"
+#include "platform/db/StorageTexts.h"
 
 #include "platform/db/BackupFile.h"
 #include "platform/db/ScopedConnection.h"
@@ -81,7 +82,7 @@ SqliteServer::Lock SqliteServer::lock(const QString &name, bool exclusive, int w
 Result SqliteServer::ping()
 {
     if (!QDir().mkpath(m_dataDir))
-        return Result::failure(QStringLiteral("cannot create data folder %1").arg(m_dataDir));
+        return Result::failure(texts::cannotCreate(m_dataDir));
     return {};
 }
 
@@ -110,9 +111,9 @@ Result SqliteServer::create(const QString &name)
         return r;
     const Lock held = lock(name, true, 0);
     if (!held || exists(name))
-        return Result::failure(QStringLiteral("database %1 already exists").arg(name), ErrorKind::KeyViolation);
+        return Result::failure(texts::databaseExists(name), ErrorKind::KeyViolation);
     if (!createPrivateFile(pathOf(name)))
-        return Result::failure(QStringLiteral("cannot create %1").arg(pathOf(name)));
+        return Result::failure(texts::cannotCreate(pathOf(name)));
     ScopedConnection c(kDriver);
     QSqlDatabase d = c.db();
     d.setDatabaseName(pathOf(name));
@@ -146,12 +147,12 @@ Result SqliteServer::drop(const QString &name)
         return invalidName(name);
     const Lock held = lock(name, true, 0);
     if (!exists(name))
-        return Result::failure(QStringLiteral("database %1 does not exist").arg(name));
+        return Result::failure(texts::databaseMissing(name));
     if (!held || openHere(name))
         return Result::failure(inUseText());
     const QString path = pathOf(name);
     if (!QFile::remove(path))
-        return Result::failure(QStringLiteral("cannot remove %1").arg(path));
+        return Result::failure(texts::cannotRemove(path));
     removeFiles(path);
     return {};
 }
@@ -164,11 +165,11 @@ Result SqliteServer::backup(const QString &name, const QString &file)
     if (!held)
         return Result::failure(busyText());
     if (!exists(name))
-        return Result::failure(QStringLiteral("database %1 does not exist").arg(name));
+        return Result::failure(texts::databaseMissing(name));
     const QString tmp = file + QStringLiteral(".part");
     // VACUUM INTO fills an empty file and keeps its mode.
     if (!createPrivateFile(tmp))
-        return Result::failure(QStringLiteral("cannot write %1").arg(file));
+        return Result::failure(texts::cannotWrite(file));
     {
         ScopedConnection c(kDriver);
         QSqlDatabase d = c.db();
@@ -213,14 +214,14 @@ Result SqliteServer::install(const QString &name, const QString &file, bool repl
     // A second maker of the same database waits for the first to finish.
     const Lock held = lock(name, true, replace ? 0 : kOpenWaitMs);
     if (!replace && (!held || exists(name)))
-        return Result::failure(QStringLiteral("database %1 already exists").arg(name), ErrorKind::KeyViolation);
+        return Result::failure(texts::databaseExists(name), ErrorKind::KeyViolation);
     if (!held || openHere(name))
         return Result::failure(inUseText());
     const QString path = pathOf(name);
     const QString scratch = path + QStringLiteral(".restore");
     removeFiles(scratch);
     if (!createPrivateFile(scratch))
-        return Result::failure(QStringLiteral("cannot write %1").arg(scratch));
+        return Result::failure(texts::cannotWrite(scratch));
     Result r;
     {
         ScopedConnection c(kDriver);
@@ -262,7 +263,7 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
     // Waits out a short restore or delete; never opens a file being replaced.
     Lock held = lock(name, false, kOpenWaitMs);
     if (!exists(name))
-        return fail(QStringLiteral("database %1 does not exist").arg(name));
+        return fail(texts::databaseMissing(name));
     if (!held)
         return fail(busyText());
     QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
