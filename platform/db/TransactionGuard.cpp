@@ -8,10 +8,10 @@
 namespace db {
 
 namespace {
-// Open guards per connection; only the GUI thread writes.
+// Open guards per connection; a connection belongs to one thread.
 QHash<QString, int> &depths()
 {
-    static QHash<QString, int> d;
+    thread_local QHash<QString, int> d;
     return d;
 }
 }  // namespace
