@@ -122,17 +122,9 @@ public:
                  linesOfHeaders(QStringLiteral("h.%1 = ?").arg(q(m_f.headerKey))));
     }
 
-    // Each goods and colour once, described by its line of the first header.
-    QString stage2() const
-    {
-        const QStringList described = goodsColumns() + QStringList{QStringLiteral("brand"), QStringLiteral("kind")};
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT %4, %5, MIN(%6) AS k FROM %7 GROUP BY %4, %5) f "
-                              "JOIN %8 l ON l.%9 = f.k AND l.%4 = f.%4 AND l.%5 = f.%5")
-            .arg(q(m_f.stage2), quotedList(described), qualified(QStringLiteral("l"), described),
-                 q(QStringLiteral("goodsid")), q(QStringLiteral("colorno")), q(m_f.stageKey), q(m_f.stage1),
-                 q(m_f.lineTable), q(m_f.headerKey));
-    }
-
+    // The sums per goods and colour in one grouped pass over stage 1, each
+    // described by its line of the first header that holds it (the row the
+    // stage-by-stage fill would have met first).
     QString stage3() const
     {
         QStringList summed = sizeColumns();
@@ -146,11 +138,21 @@ public:
         QStringList targets = goodsColumns() + summed;
         targets << m_f.resultBrand << QStringLiteral("kind");
         const QString g = q(QStringLiteral("goodsid")), c = q(QStringLiteral("colorno"));
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4, t.%5, t.%6 FROM %7 t "
-                              "JOIN (SELECT %8, %9, %10 FROM %11 GROUP BY %8, %9) g ON g.%8 = t.%8 AND g.%9 = t.%9")
-            .arg(q(m_f.stage3), quotedList(targets), qualified(QStringLiteral("t"), goodsColumns()), picked.join(u", "),
-                 q(QStringLiteral("brand")), q(QStringLiteral("kind")), q(m_f.stage2), g, c, sums.join(u", "),
-                 q(m_f.stage1));
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4, l.%5, l.%6 "
+                              "FROM (SELECT %7, %8, MIN(%9) AS k, %10 FROM %11 GROUP BY %7, %8) g "
+                              "JOIN %12 l ON l.%13 = g.k AND l.%7 = g.%7 AND l.%8 = g.%8")
+            .arg(q(m_f.stage3), quotedList(targets), qualified(QStringLiteral("l"), goodsColumns()), picked.join(u", "),
+                 q(QStringLiteral("brand")), q(QStringLiteral("kind")), g, c, q(m_f.stageKey), sums.join(u", "),
+                 q(m_f.stage1), q(m_f.lineTable), q(m_f.headerKey));
+    }
+
+    // Each goods and colour once, as described in stage 3.
+    QString stage2() const
+    {
+        const QStringList from = goodsColumns() + QStringList{m_f.resultBrand, QStringLiteral("kind")};
+        const QStringList to = goodsColumns() + QStringList{QStringLiteral("brand"), QStringLiteral("kind")};
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+            .arg(q(m_f.stage2), quotedList(to), quotedList(from), q(m_f.stage3));
     }
 
 private:
@@ -350,11 +352,11 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
             return error;
         if (!advance())
             return db::Result::refused(cancelledText());
-        if (!exec(query, statements.stage2(), {}, &error))
+        if (!exec(query, statements.stage3(), {}, &error))
             return error;
         if (!advance())
             return db::Result::refused(cancelledText());
-        if (!exec(query, statements.stage3(), {}, &error))
+        if (!exec(query, statements.stage2(), {}, &error))
             return error;
     }
     if (headers > 0 && family.isProfit() && !applyCost(database, family, &error))
