@@ -127,7 +127,7 @@ Result OperatorService::save(OperatorEntry &entry, int *rightsCreated)
         return r;
     int created = 0;
     if (createRows)
-        if (Result r = createRights(id, &created); !r)
+        if (Result r = addMissingRights(id, &created); !r)
             return r;
     if (!guard.commit())
         return transactionError(guard);
@@ -142,7 +142,7 @@ Result OperatorService::save(OperatorEntry &entry, int *rightsCreated)
     return {};
 }
 
-Result OperatorService::createRights(int clientId, int *created)
+Result OperatorService::addMissingRights(int clientId, int *created)
 {
     const schema::Table &table = rights();
     db::RowGateway gateway(m_db, table);
@@ -168,6 +168,32 @@ Result OperatorService::createRights(int clientId, int *created)
             return r;
         ++*created;
     }
+    return {};
+}
+
+Result OperatorService::createRights(int clientId, int *created)
+{
+    int added = 0;
+    if (created)
+        *created = 0;
+    if (Result r = checkActing(); !r)
+        return r;
+    db::TransactionGuard guard(m_db);
+    if (!guard.isActive())
+        return transactionError(guard);
+    if (!guard.lockTable(operators().name))
+        return transactionError(guard);
+    QList<QVariantList> rows;
+    if (Result r = db::RowGateway(m_db, operators()).select(&rows, QStringLiteral("clientid"), clientId); !r)
+        return r;
+    if (rows.isEmpty())
+        return Result::refused(QStringLiteral("该用户已被删除！"));
+    if (Result r = addMissingRights(clientId, &added); !r)
+        return r;
+    if (!guard.commit())
+        return transactionError(guard);
+    if (created)
+        *created = added;
     return {};
 }
 

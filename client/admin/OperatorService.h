@@ -40,6 +40,10 @@ public:
     // (superflag) is refused.
     db::Result remove(int clientId);
 
+    // Gives a stored operator a (withheld) rights row for every menu item it
+    // has none for; how many were added goes to created.
+    db::Result createRights(int clientId, int *created = nullptr);
+
     // Sets the operator's rights to the rows' values.
     db::Result saveRights(int clientId, const QList<RightRow> &rows);
 
@@ -52,7 +56,7 @@ public:
 
 private:
     db::Result checkActing() const;
-    db::Result createRights(int clientId, int *created);
+    db::Result addMissingRights(int clientId, int *created);
 
     QSqlDatabase m_db;
     int m_acting;

@@ -2,3 +2,10 @@
 target_sources(durora_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OperatorService.cpp ${CMAKE_CURRENT_LIST_DIR}/OperatorService.h
 )
+# Windows.
+target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/RecordFormModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordFormModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/RightsModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RightsModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/RightsWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/RightsWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterAdminWindows.cpp
+)

@@ -3,6 +3,7 @@
 // Each subsystem registers its finished business windows.
 void registerMasterDataWindows();
 void registerDocumentWindows();
+void registerAdminWindows();
 
 namespace WindowRegistry {
 
@@ -10,6 +11,7 @@ void registerAll()
 {
     registerMasterDataWindows();
     registerDocumentWindows();
+    registerAdminWindows();
 }
 
 }  // namespace WindowRegistry

@@ -1,0 +1,10 @@
+#include "client/admin/RightsWindow.h"
+#include "client/datamodule/DataModule.h"
+#include "client/mainwindow/WindowRegistry.h"
+
+// Adds the finished administration windows to the registry.
+void registerAdminWindows()
+{
+    WindowRegistry::add({QStringLiteral("600"), QStringLiteral("TForm33"), false,
+                         [](QWidget *parent) -> BusinessWindow * { return new RightsWindow(DataModule::instance(), parent); }});
+}
