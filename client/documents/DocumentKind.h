@@ -44,11 +44,12 @@ struct DocumentKind {
         QSqlDatabase database;
         qint64 id = 0;         // the document (a reversal: the new copy)
         QVariantList header;   // its header as the command leaves it (delete: as it was)
-        qint64 sourceId = 0;   // a reversal: the reversed document
+        qint64 sourceId = 0;   // a reversal: the reversed document; saving a new one: its draft id
     };
     using Hook = std::function<db::Result(const HookCall &)>;
     struct Hooks {
         Hook afterSave, afterAudit, afterUnaudit, afterDelete, afterReversal;
+        Hook beforeDelete;  // the document and its lines are still there
     };
 
     QString name;          // "采购收货单", used in the texts
@@ -63,6 +64,8 @@ struct DocumentKind {
     bool lastIdOnSave = true;
     bool lastIdOnDelete = false;
     bool unauditClearsWarehouse = true;
+    // The number shown at add may be typed over; a number already taken is refused.
+    bool numberTypedOver = false;
     // Header totals written at save: header field <- sum of a line field.
     QList<QPair<QString, QString>> totals;
     // Header fields the document windows edit; Save writes these.

@@ -28,6 +28,7 @@ struct DocumentMessages {
     QString reversalMemo;  // remark of the reversal copy
     QString incomplete;    // leaving a tab while editing
     QString closeQuestion; // closing while editing
+    QString numberTaken;   // a typed-over number another document has
 
     // The common texts with the kind's name ("采购收货单") in the long forms.
     static DocumentMessages standard(const QString &kindName);

@@ -86,7 +86,7 @@ db::Result forgetOwner(QSqlDatabase database, const DocumentKind &kind, qint64 d
 }
 
 db::Result runHook(const DocumentKind::Hook &hook, QSqlDatabase database, TableAccess &headers, const DocumentKind &kind,
-                   qint64 id, std::optional<QVariantList> header = std::nullopt)
+                   qint64 id, std::optional<QVariantList> header = std::nullopt, qint64 sourceId = 0)
 {
     if (!hook)
         return {};
@@ -95,7 +95,21 @@ db::Result runHook(const DocumentKind::Hook &hook, QSqlDatabase database, TableA
         if (!header)
             return headers.error();
     }
-    return hook({database, id, *header, 0});
+    return hook({database, id, *header, sourceId});
+}
+
+// A number typed over is the document's own unless another document has it.
+QString numberRefusal(TableAccess &headers, const DocumentKind &kind, const QString &no, qint64 id, db::Result *error)
+{
+    const QList<QVariantList> same = headers.rowsWhere(kind.noField, no);
+    if (!headers.error().ok()) {
+        *error = headers.error();
+        return {};
+    }
+    for (const QVariantList &r : same)
+        if (r.value(headers.position(kind.idField)).toLongLong() != id)
+            return DocumentMessages::fill(kind.messages.numberTaken, no);
+    return {};
 }
 
 }  // namespace
@@ -201,11 +215,21 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
         no = number->no;
         code = number->code;
         values.insert(kind.idField, number->id);
-        values.insert(kind.noField, number->no);
+        values.insert(kind.noField, no);
         if (!kind.codeField.isEmpty())
             values.insert(kind.codeField, number->code);
         if (kind.direction != 0)
             values.insert(QStringLiteral("direction"), kind.direction);
+    }
+    if (kind.numberTypedOver) {
+        if (const QString typed = header.value(kind.noField).toString().trimmed(); !typed.isEmpty())
+            no = typed;
+        values.insert(kind.noField, no);
+        const QString taken = numberRefusal(headers, kind, no, id, &error);
+        if (!error.ok())
+            return error;
+        if (!taken.isEmpty())
+            return DocumentRefusal::refuse(taken);
     }
     if (!headers.update(values, kind.idField, id))
         return headers.error();
@@ -219,7 +243,7 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
     const std::optional<qint64> lastId = kind.lastIdOnSave ? std::optional<qint64>(finalId) : std::nullopt;
     if ((code || lastId) && !DocumentNumbering::writeCounter(database, kind.counter, code, lastId, &error))
         return error;
-    if (db::Result r = runHook(kind.hooks.afterSave, database, headers, kind, finalId); !r)
+    if (db::Result r = runHook(kind.hooks.afterSave, database, headers, kind, finalId, std::nullopt, isNew ? id : 0); !r)
         return r;
     if (!guard.commit())
         return guardError(guard);
@@ -242,6 +266,8 @@ db::Result DocumentStore::remove(QSqlDatabase database, const DocumentKind &kind
     const QString refusal = DocumentLifecycle::deleteRefusal(kind, DocumentLifecycle::Flags::of(headers.table(), *current));
     if (!refusal.isEmpty())
         return DocumentRefusal::refuse(refusal);
+    if (db::Result r = runHook(kind.hooks.beforeDelete, database, headers, kind, id, current); !r)
+        return r;
     TableAccess lines(database, kind.lineTable);
     if (!lines.removeWhere(kind.idField, id))
         return lines.error();
