@@ -279,7 +279,7 @@ void measure(const Backend &b, int lines, int smallLines)
         std::fflush(stdout);
         server->drop(database);
     }
-    {
+    if (smallLines > 0) {
         const QString database = QStringLiteral("pivot100k");
         auto server = prepare(b, database, smallLines, 100);
         {

@@ -4,6 +4,7 @@
 void registerMasterDataWindows();
 void registerDocumentWindows();
 void registerAdminWindows();
+void registerReportWindows();
 
 namespace WindowRegistry {
 
@@ -12,6 +13,7 @@ void registerAll()
     registerMasterDataWindows();
     registerDocumentWindows();
     registerAdminWindows();
+    registerReportWindows();
 }
 
 }  // namespace WindowRegistry

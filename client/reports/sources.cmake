@@ -5,3 +5,10 @@ target_sources(durora_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PivotResult.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotResult.h
   ${CMAKE_CURRENT_LIST_DIR}/PivotService.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotService.h
 )
+# Windows.
+target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PivotReportDescription.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotReportDescription.h
+  ${CMAKE_CURRENT_LIST_DIR}/PivotResultModel.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotResultModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/PivotReportWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotReportWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterReportWindows.cpp
+)

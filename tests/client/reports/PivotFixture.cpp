@@ -110,3 +110,19 @@ int PivotFixture::count(const QString &name) const
     q.next();
     return q.value(0).toInt();
 }
+
+void PivotFixture::addSizes()
+{
+    const QList<std::pair<QString, QStringList>> groups = {{"上衣", {"S", "M", "L", "XL"}}, {"裤子", {"28", "29", "30"}}};
+    int no = 0;
+    for (const auto &[group, sizes] : groups) {
+        insert("Sizegroup", {{"No", QString::number(++no)}, {"SizeGroup", group}});
+        for (int i = 0; i < sizes.size(); ++i)
+            insert("sizegrooupsize", {{"Sizegroup", group}, {"no", i + 1}, {"size", sizes.at(i)}});
+    }
+    insert("GoodsType", {{"GoodstypeID", "01"}, {"GoodType", "衬衫"}, {"SizeGroup", "上衣"}});
+    for (const QString &size : groups.first().second)
+        insert("GoodTypesize", {{"goodstype", "衬衫"}, {"size", size}});
+    for (const char *goods : {"A001", "S1"})
+        insert("货品", {{"goodsid", goods}, {"name", "衬衫"}, {"goodstype", "衬衫"}, {"kind", "自己销"}, {"unit", "件"}});
+}

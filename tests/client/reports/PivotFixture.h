@@ -39,6 +39,10 @@ public:
     // A purchase line for the average cost (any header id, no header needed).
     void addPurchaseLine(qint64 id, const QString &goods, const QString &colour, int quantity, const QString &amount);
 
+    // Size groups "上衣" (S, M, L, XL) and "裤子" (28, 29, 30), goods type
+    // "衬衫" of the first, and goods A001 and S1 of that type.
+    void addSizes();
+
     void insert(const QString &table, const QVariantMap &values);
     void exec(const QString &sql);
     // A whole table in stored column order, as text cells, sorted.

@@ -1,0 +1,326 @@
+#include "client/reports/PivotReportWindow.h"
+
+#include "client/datamodule/DataModule.h"
+#include "client/documents/CriteriaStrip.h"
+#include "client/documents/DatePicker.h"
+#include "client/documents/SizeHeadings.h"
+#include "client/reports/PivotResultModel.h"
+#include "client/reports/PivotService.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Prompt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QSqlError>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <atomic>
+
+using Command = PivotReportDescription::Command;
+
+PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, QWidget *parent)
+    : BusinessWindow(description.objectName, description.caption, parent), m_d(description),
+      m_dm(DataModule::instance())
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    m_header = new CriteriaStrip(m_d.headerCriteria, m_dm, this);
+    m_header->setObjectName(QStringLiteral("HeaderCriteria"));
+    // The header strip only holds criteria; search and clear sit in the goods box.
+    for (const char *name : {"SearchButton", "ClearButton"})
+        if (auto *b = m_header->findChild<QToolButton *>(QString::fromLatin1(name)))
+            b->hide();
+    auto *box = new QGroupBox(this);
+    box->setObjectName(QStringLiteral("GoodsBox"));
+    auto *boxLayout = new QHBoxLayout(box);
+    m_goods = new CriteriaStrip(m_d.goodsCriteria, m_dm, box);
+    m_goods->setObjectName(QStringLiteral("GoodsCriteria"));
+    boxLayout->addWidget(m_goods);
+    top->addWidget(m_header, 3);
+    top->addWidget(box, 2);
+    layout->addLayout(top);
+
+    m_model = new PivotResultModel(m_d, this);
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("ResultGrid"));
+    m_grid->setSourceModel(m_model);
+    QList<DataGrid::Column> columns;
+    for (const auto &c : m_d.columns)
+        columns << DataGrid::Column{m_model->column(c.field), {}, c.width, DataGrid::Unit::Characters, c.hidden};
+    m_grid->setColumns(columns);
+    m_grid->setFrozenColumns(1);
+    layout->addWidget(m_grid, 1);
+
+    auto *status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        m_status[i] = new QLabel(status);
+        m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        status->addWidget(m_status[i], i == 0 ? 0 : 1);
+    }
+    layout->addWidget(status);
+
+    // Any header criterion marks the result stale; goods criteria do not.
+    for (const CriterionDescription &c : m_d.headerCriteria) {
+        for (const QString &name : {c.name, c.toName}) {
+            if (name.isEmpty())
+                continue;
+            if (auto *combo = m_header->findChild<QComboBox *>(name))
+                connect(combo, &QComboBox::currentTextChanged, this, [this] { m_changed = true; });
+            else if (auto *date = m_header->findChild<DatePicker *>(name))
+                connect(date, &DatePicker::valueEdited, this, [this] { m_changed = true; });
+        }
+    }
+    connect(m_goods, &CriteriaStrip::searchRequested, this, &PivotReportWindow::search);
+    connect(m_goods, &CriteriaStrip::cleared, this, &PivotReportWindow::clearGoods);
+    connect(m_grid, &DataGrid::currentSourceRowChanged, this, [this](int row) {
+        m_model->setCurrentRow(row);
+        if (m_grid->hasFocus())
+            showSizesOf(row);
+        refresh();
+    });
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { showSizesOf(m_grid->currentSourceRow()); });
+
+    for (auto it = m_d.commands.cbegin(); it != m_d.commands.cend(); ++it) {
+        const Command c = it.key();
+        connect(command(it.value()), &QAction::triggered, this, [this, c] { runCommand(c); });
+    }
+    refresh();
+}
+
+QSize PivotReportWindow::sizeHint() const
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->size();
+    return BusinessWindow::sizeHint();
+}
+
+int PivotReportWindow::commandNumber(ChildCommand command) const
+{
+    switch (command) {
+    case ChildCommand::Freeze: return m_d.commandNumber(Command::Freeze);
+    case ChildCommand::Unfreeze: return m_d.commandNumber(Command::Unfreeze);
+    case ChildCommand::FitWidths: return m_d.commandNumber(Command::Fit);
+    case ChildCommand::RestoreWidths: return m_d.commandNumber(Command::Restore);
+    case ChildCommand::PrintPreview: return m_d.commandNumber(Command::Preview);
+    case ChildCommand::Print: return m_d.commandNumber(Command::Print);
+    default: return 0;
+    }
+}
+
+QString PivotReportWindow::criterionText(const QString &control) const
+{
+    if (control == m_d.dateFrom || control == m_d.dateTo) {
+        const QDate d = m_header->criterionDate(control);
+        return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    }
+    const QString text = m_header->criterionText(control);
+    return text.isEmpty() ? m_goods->criterionText(control) : text;
+}
+
+PivotCriteria PivotReportWindow::pivotCriteria() const
+{
+    PivotCriteria c;
+    c.from = m_header->criterionDate(m_d.dateFrom);
+    c.to = m_header->criterionDate(m_d.dateTo);
+    for (auto it = m_d.headerColumns.cbegin(); it != m_d.headerColumns.cend(); ++it)
+        c.header.insert(it.value(), m_header->criterionText(it.key()));
+    return c;
+}
+
+GoodsCriteria PivotReportWindow::goods() const
+{
+    return {m_goods->criterionText(m_d.goodsControl), m_goods->criterionText(m_d.colourControl),
+            m_goods->criterionText(m_d.brandControl), m_goods->criterionText(m_d.kindControl)};
+}
+
+QString PivotReportWindow::statusText(int panel) const { return m_status[panel == 0 ? 0 : 1]->text(); }
+
+void PivotReportWindow::showEvent(QShowEvent *event)
+{
+    BusinessWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // A fresh window starts from empty work tables.
+    if (const db::Result r = PivotService::clear(m_dm->database(), *m_d.family); !r)
+        Prompt::error(r.message(), this);
+    showStackedTitles();
+    sendState(5);
+}
+
+void PivotReportWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_d.sendsCloseState)
+        sendState(1);
+    BusinessWindow::closeEvent(event);
+}
+
+db::Result PivotReportWindow::runPivot(const PivotCriteria &criteria, PivotResult *result)
+{
+    QProgressDialog progress(QStringLiteral("正在查询，请稍候..."), QStringLiteral("取消"), 0, 5, this);
+    progress.setWindowTitle(m_d.caption);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    std::atomic_bool cancelled{false};
+    connect(&progress, &QProgressDialog::canceled, this, [&cancelled] { cancelled = true; });
+
+    const QString source = m_dm->database().connectionName();
+    const PivotFamily &family = *m_d.family;
+    db::Result outcome;
+    PivotResult rows;
+    QThread *worker = QThread::create([&, source] {
+        const QString name = source + QStringLiteral("-pivot");
+        {
+            QSqlDatabase d = QSqlDatabase::cloneDatabase(source, name);
+            if (!d.open()) {
+                outcome = db::Result::fromSqlError(d.lastError());
+            } else {
+                outcome = PivotService::run(d, family, criteria, &rows, [&](int step, int) {
+                    QMetaObject::invokeMethod(&progress, [&progress, step] { progress.setValue(step); },
+                                              Qt::QueuedConnection);
+                    return !cancelled.load();
+                });
+                d.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    QEventLoop loop;
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    if (outcome.ok())
+        *result = std::move(rows);
+    return outcome;
+}
+
+void PivotReportWindow::search()
+{
+    if (m_changed) {
+        PivotResult result;
+        const db::Result r = runPivot(pivotCriteria(), &result);
+        if (r.isFailed()) {
+            Prompt::error(r.message(), this);
+            return;
+        }
+        if (r.ok()) {
+            m_model->setGoodsCriteria(goods());
+            m_model->setResult(result);
+            m_changed = false;
+        }
+        // A cancelled run keeps the previous result and the flag.
+    } else {
+        m_model->setGoodsCriteria(goods());
+    }
+    showStackedTitles();
+    refresh();
+}
+
+void PivotReportWindow::clearGoods()
+{
+    m_goods->clear();
+    m_model->setGoodsCriteria(goods());
+    showStackedTitles();
+    refresh();
+}
+
+void PivotReportWindow::refresh()
+{
+    m_status[0]->setText(QStringLiteral("当前记录:%1/%2").arg(m_model->shownRows()).arg(m_model->allRows()));
+    const QString value = m_header->criterionText(m_d.statusControl);
+    m_status[1]->setText(value.isEmpty() ? m_d.statusAll : m_d.statusPrefix + value);
+    m_grid->viewport()->update();
+}
+
+void PivotReportWindow::showStackedTitles()
+{
+    QStringList titles;
+    int groups = 1;
+    if (const db::Result r = SizeHeadings::stackedTitles(m_dm->database(), &titles, &groups); !r) {
+        Prompt::error(r.message(), this);
+        return;
+    }
+    m_titleLines = std::max(1, groups);
+    m_grid->setTitleLines(m_titleLines);
+    m_model->setSizeTitles(titles);
+}
+
+void PivotReportWindow::showSizesOf(int row)
+{
+    if (row < 0)
+        return;
+    QStringList sizes;
+    if (!SizeHeadings::goodsSizes(m_dm->database(), m_model->value(row, QStringLiteral("goodsid")).toString(), &sizes))
+        return;
+    while (sizes.size() < SizeHeadings::Columns)
+        sizes << QString();
+    m_model->setSizeTitles(sizes);
+}
+
+void PivotReportWindow::runCommand(Command command)
+{
+    switch (command) {
+    case Command::Freeze: freeze(); break;
+    case Command::Unfreeze: m_grid->setFrozenColumns(0); break;
+    case Command::Fit: m_grid->setFitToWidth(true); break;
+    case Command::Restore: m_grid->setFitToWidth(false); break;
+    case Command::Preview: preview(); break;
+    case Command::Print: print(); break;
+    }
+}
+
+void PivotReportWindow::freeze()
+{
+    // Up to the current column, counted as the result table counts its fields.
+    const int column = m_grid->currentColumn();
+    m_grid->setFrozenColumns(column >= 0 ? column : 0);
+}
+
+GridPrintJob::Texts PivotReportWindow::printTexts() const
+{
+    GridPrintJob::Texts texts{m_d.printTitle, m_d.printLines.join(u'\n'), m_d.printFooter.split(QStringLiteral("     "))};
+    return GridPrintJob::filled(texts, [this](const QString &name) -> QString {
+        if (name == u"today")
+            return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString control = m_d.placeholders.value(name);
+        if (control.isEmpty())
+            return {};  // not ours: stays as written
+        const QString text = criterionText(control);
+        return text.isNull() ? QStringLiteral("") : text;
+    });
+}
+
+void PivotReportWindow::printTo(QPrinter *printer) const
+{
+    GridPrintJob(*m_grid, printTexts()).print(printer);
+}
+
+void PivotReportWindow::preview()
+{
+    GridPrintJob::preview(this, m_d.caption, [this](QPrinter *p) { printTo(p); });
+}
+
+void PivotReportWindow::print()
+{
+    const QString file = GridPrintJob::print(QDir(Settings::homeDir()).filePath(QStringLiteral("prints")), m_d.caption,
+                                             [this](QPrinter *p) { printTo(p); });
+    // No printer on this machine: the pages go to a PDF file.
+    if (!file.isEmpty())
+        Prompt::info(QStringLiteral("没有打印机，已打印到文件：") + QDir::toNativeSeparators(file), Prompt::defaultCaption(), this);
+}

@@ -1,0 +1,12 @@
+#include "client/mainwindow/WindowRegistry.h"
+#include "client/reports/PivotReportWindow.h"
+
+// Adds the four report windows to the registry under their navigation items.
+void registerReportWindows()
+{
+    for (const PivotReportDescription *d : {&PivotReportDescription::purchase(), &PivotReportDescription::sales(),
+                                            &PivotReportDescription::inventory(), &PivotReportDescription::profit()}) {
+        WindowRegistry::add({d->menuId, d->objectName, true,
+                             [d](QWidget *parent) -> BusinessWindow * { return new PivotReportWindow(*d, parent); }});
+    }
+}
