@@ -54,6 +54,9 @@ struct DocumentDescription {
     QString lineMenuDelete;
     // Leaving the line grid while a line is being entered shows the kind's "incomplete" notice.
     bool noticeOnLeavingLines = false;
+    // The main window's context menu for the list grid: 1 with the posting
+    // entries, 2 without them (kinds that are never posted).
+    int listMenu = 1;
 
     // Print: the title, the document tab's header line and the footer, with
     // "%[name]" placeholders; placeholder -> header field.

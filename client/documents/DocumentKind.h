@@ -22,12 +22,24 @@ struct DocumentKind {
         QString type;           // fixed movement type; empty copies the document's
         enum class Direction { Copy, Negate, In, Out } direction = Direction::Copy;
         QString warehouseField = QStringLiteral("warehouse");
-        // The lines it takes: all; those with a positive quantity; or those with a
-        // negative quantity, turned positive. A selective note totals its own lines,
+        // The lines it takes: all; those with a positive quantity (or with sizes
+        // that cancel out to 0); or those with a negative quantity, turned positive. A selective note totals its own lines,
         // carries no amount and is not written when it has no line.
         enum class Lines { All, Positive, Negative } lines = Lines::All;
         // Line columns: source position -> stockdetail position; empty copies 1..last.
         QList<QPair<int, int>> lineMap;
+
+        static StockNote make(const QString &counter, const QString &reference, const QString &type,
+                              Direction direction, Lines lines = Lines::All)
+        {
+            StockNote n;
+            n.counter = counter;
+            n.reference = reference;
+            n.type = type;
+            n.direction = direction;
+            n.lines = lines;
+            return n;
+        }
     };
 
     // A value Save requires, in the order the checks run.
@@ -79,6 +91,12 @@ struct DocumentKind {
     QList<StockNote> stockNotes;
     DocumentMessages messages;
     Hooks hooks;
+
+    // x_1 .. x_8 and quantity: what a reversal negates on every goods line.
+    static QStringList sizesAndQuantity()
+    {
+        return {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
+    }
 
     // "0000000" followed by the decimal digits, not padded.
     static QString numberText(qint64 code) { return QStringLiteral("0000000") + QString::number(code); }

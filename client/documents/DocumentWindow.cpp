@@ -190,7 +190,7 @@ void DocumentWindow::buildListTab(QWidget *tab)
     m_listGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_listGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         // The main window's shared list menu.
-        if (QMenu *menu = mainContextMenu(1))
+        if (QMenu *menu = mainContextMenu(m_d.listMenu))
             menu->exec(m_listGrid->viewport()->mapToGlobal(at));
     });
 

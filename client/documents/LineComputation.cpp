@@ -33,4 +33,32 @@ void quantityAndAmount(const schema::Table &lines, QVariantList &line)
     line[amount] = QVariant::fromValue(Money::fromVariant(line.at(price)) * line.at(q).toLongLong());
 }
 
+void discounted(const schema::Table &lines, QVariantList &line)
+{
+    quantityOnly(lines, line);
+    const int q = lines.columnIndex(QStringLiteral("quantity"));
+    const int price = lines.columnIndex(QStringLiteral("unitprice"));
+    const int rateAt = lines.columnIndex(QStringLiteral("discountrate"));
+    const int discountAt = lines.columnIndex(QStringLiteral("discount"));
+    const int amountAt = lines.columnIndex(QStringLiteral("amount"));
+    if (q < 0 || price < 0 || rateAt < 0 || discountAt < 0 || amountAt < 0 || amountAt >= line.size())
+        return;
+    const Money gross = Money::fromVariant(line.at(price)) * line.at(q).toLongLong();
+    const Money rate = Money::fromVariant(line.at(rateAt));
+    Money discount;
+    if (!rate.isZero()) {
+        // gross x (10 - rate) / 10 with both factors in ten-thousandths: one division, half to even.
+        const __int128 numerator = static_cast<__int128>(gross.units()) * (10 * Money::Scale - rate.units());
+        const __int128 denominator = 10 * Money::Scale;
+        __int128 quotient = numerator / denominator;
+        const __int128 remainder = numerator % denominator;
+        const __int128 twice = (remainder < 0 ? -remainder : remainder) * 2;
+        if (twice > denominator || (twice == denominator && quotient % 2 != 0))
+            quotient += numerator < 0 ? -1 : 1;
+        discount = Money::fromUnits(static_cast<std::int64_t>(quotient));
+    }
+    line[discountAt] = QVariant::fromValue(discount);
+    line[amountAt] = QVariant::fromValue(gross - discount);
+}
+
 }  // namespace LineComputation

@@ -19,9 +19,17 @@ bool StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, 
     const int quantity = lineTable.columnIndex(QStringLiteral("quantity"));
     QList<QVariantList> lines;
     qint64 quantitySum = 0;
+    auto anySize = [&](const QVariantList &line) {
+        for (int k = 1; k <= 8; ++k)
+            if (line.at(lineTable.columnIndex(QStringLiteral("x_%1").arg(k))).toLongLong() != 0)
+                return true;
+        return false;
+    };
     for (QVariantList line : allLines) {
         const qint64 q = line.at(quantity).toLongLong();
-        if ((note.lines == Lines::Positive && q <= 0) || (note.lines == Lines::Negative && q >= 0))
+        // Sizes that cancel out (quantity 0) still moved stock: they go with the positive side, signed.
+        const bool positive = q > 0 || (q == 0 && anySize(line));
+        if ((note.lines == Lines::Positive && !positive) || (note.lines == Lines::Negative && q >= 0))
             continue;
         if (note.lines == Lines::Negative) {
             for (int k = 1; k <= 8; ++k) {

@@ -16,6 +16,7 @@ target_sources(durora_engine PRIVATE
 target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.h
   ${CMAKE_CURRENT_LIST_DIR}/DatePicker.cpp ${CMAKE_CURRENT_LIST_DIR}/DatePicker.h
+  ${CMAKE_CURRENT_LIST_DIR}/DescriptionParts.cpp ${CMAKE_CURRENT_LIST_DIR}/DescriptionParts.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentDescription.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/GoodsLinesPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsLinesPanel.h

@@ -5,6 +5,7 @@ void registerMasterDataWindows();
 void registerDocumentWindows();
 void registerAdminWindows();
 void registerReportWindows();
+void registerWarehouseWindows();
 
 namespace WindowRegistry {
 
@@ -14,6 +15,7 @@ void registerAll()
     registerDocumentWindows();
     registerAdminWindows();
     registerReportWindows();
+    registerWarehouseWindows();
 }
 
 }  // namespace WindowRegistry

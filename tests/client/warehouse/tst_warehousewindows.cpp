@@ -1,0 +1,202 @@
+// The stock-in, stock-out, transfer and stocktake windows: one document
+// window each, driven offscreen through their commands with a scripted Prompt.
+#include "client/datamodule/Dataset.h"
+#include "client/documents/DocumentLifecycle.h"
+#include "client/documents/DocumentStore.h"
+#include "client/mainwindow/ChildCommands.h"
+#include "client/session/ClientStyle.h"
+#include "client/warehouse/WarehouseDocuments.h"
+#include "client/warehouse/WarehouseKinds.h"
+#include "tests/client/documents/WindowDriver.h"
+#include "tests/client/warehouse/StockOnHand.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+
+const QString kBranch = QStringLiteral("分仓");
+
+QVariantMap header(const QVariantMap &values)
+{
+    QVariantMap h{{"date", QDateTime(QDate(2004, 3, 1), QTime(0, 0))}, {"department", DocumentFixture::Department},
+                  {"employee", DocumentFixture::Employee}, {"memo", "月中"}};
+    h.insert(values);
+    return h;
+}
+
+QVariantMap bandLine(const QString &goods, const QString &colour, const QList<int> &sizes)
+{
+    QVariantMap l = DocumentFixture::line(goods, colour, sizes);
+    l.insert("band", l.take("brand"));
+    return l;
+}
+
+const DocumentDescription &described(const QString &window)
+{
+    if (window == u"TForm21") return WarehouseDocuments::stockIn();
+    if (window == u"TForm22") return WarehouseDocuments::stockOut();
+    if (window == u"TForm23") return WarehouseDocuments::transfer();
+    return WarehouseDocuments::stocktake();
+}
+
+// Two saved documents of the window's kind, the first audited, as a clerk would find them.
+void twoDocuments(DocumentFixture &f, const QString &window)
+{
+    const DocumentKind &kind = described(window).kind;
+    QVariantMap h;
+    QList<QVariantMap> lines{DocumentFixture::line("A001", "01", {2, 3, 5}), DocumentFixture::line("B002", "01", {1, 2, 3, 4, 5, 6, 7, 8})};
+    if (window == u"TForm21" || window == u"TForm22") {
+        h = header({{"type", window == u"TForm21" ? "初始库存" : "销售"}, {"warehouse", DocumentFixture::Warehouse}});
+    } else if (window == u"TForm23") {
+        h = header({{"warehouseinid", kBranch}, {"warehouseoutid", DocumentFixture::Warehouse}});
+        lines = {bandLine("A001", "01", {2, 3, 5}), bandLine("B002", "01", {1, 2, 3, 4, 5, 6, 7, 8})};
+    } else {
+        h = header({{"warehouse", DocumentFixture::Warehouse}});
+        lines = {bandLine("A001", "01", {2, -3, 0}), bandLine("B002", "01", {-1, 0, 0, 0, 0, 0, 0, 4})};
+    }
+    const qint64 id = DocumentFixture::saveDocument(f.db, kind, lines, h);
+    if (!DocumentLifecycle::audit(f.db, kind, id, DocumentFixture::Auditor))
+        qFatal("audit failed");
+    DocumentFixture::saveDocument(f.db, kind, {lines.first()}, h);
+}
+
+}  // namespace
+
+class TestWarehouseWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ClientStyle::apply(*static_cast<QApplication *>(QCoreApplication::instance())); }
+
+    // Caption, tabs, the commands the main window runs in each, and the
+    // list without the drafts of documents being entered elsewhere. With
+    // DURORA_SCREENSHOTS set, both tabs are saved as pictures there.
+    void windowsAsTheMainWindowSeesThem_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("menu");
+        // Reverse, Audit, Unaudit, Post, Unpost, Freeze, Unfreeze, Fit, Restore, Preview, Print.
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("stock-in") << "TForm21" << "进仓单" << 1 << QList<int>{28, 21, 23, 24, 26, 29, 30, 31, 32, 34, 35};
+        QTest::newRow("stock-out") << "TForm22" << "出仓单" << 1 << QList<int>{28, 21, 23, 24, 26, 29, 30, 31, 32, 34, 35};
+        QTest::newRow("transfer") << "TForm23" << "转仓单" << 2 << QList<int>{28, 21, 23, 0, 0, 24, 25, 26, 27, 33, 34};
+        QTest::newRow("stocktake") << "TForm25" << "盘点单" << 2 << QList<int>{28, 31, 33, 0, 0, 26, 27, 29, 30, 38, 39};
+    }
+    void windowsAsTheMainWindowSeesThem()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(int, menu);
+        QFETCH(QList<int>, numbers);
+        Connected c(QStringLiteral("sqlite"));
+        twoDocuments(c.data, window);
+        const DocumentDescription &d = described(window);
+        // A document being entered on another workstation.
+        qint64 draft = 0;
+        QVERIFY(DocumentStore::startDraft(c.data.db, d.kind, &draft, {QStringLiteral("other"), 1}));
+        Window w(c, d);
+        QCOMPARE(w->objectName(), window);
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(w->tabs()->tabText(0), caption + QStringLiteral("列表"));
+        QCOMPARE(w->tabs()->tabText(1), caption + QStringLiteral("单据"));
+        QCOMPARE(w.listed(), (QStringList{"00000001", "00000002"}));
+        QCOMPARE(w->statusPanel(0, 0)->text(), QStringLiteral("当前记录:2"));
+        QCOMPARE(d.listMenu, menu);
+        QList<int> routed;
+        for (ChildCommand command : {ChildCommand::Reverse, ChildCommand::Audit, ChildCommand::Unaudit, ChildCommand::Post,
+                                     ChildCommand::Unpost, ChildCommand::Freeze, ChildCommand::Unfreeze, ChildCommand::FitWidths,
+                                     ChildCommand::RestoreWidths, ChildCommand::PrintPreview, ChildCommand::Print})
+            routed << w->commandNumber(command);
+        QCOMPARE(routed, numbers);
+        for (ChildCommand command : {ChildCommand::Add, ChildCommand::Modify, ChildCommand::Delete, ChildCommand::Save, ChildCommand::Cancel})
+            QCOMPARE(w->commandNumber(command), int(command) + 1);
+        if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS")) {
+            const QString shots = qEnvironmentVariable("DURORA_SCREENSHOTS");
+            w->resize(1280, 720);
+            w->grab().save(shots + u'/' + window + QStringLiteral("-list.png"));
+            w->tabs()->setCurrentIndex(1);
+            w->grab().save(shots + u'/' + window + QStringLiteral("-document.png"));
+        }
+    }
+
+    // A transfer typed in, saved, audited, and its stock moved.
+    void transferEnteredAndAudited()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        Window w(c, WarehouseDocuments::transfer());
+        w.command(1);
+        QCOMPARE(qobject_cast<QLineEdit *>(w->editor("no"))->text(), QStringLiteral("00000001"));
+        w.setDate(QDate(2004, 3, 2));
+        w.pickLookup("warehouseinid", kBranch);
+        w.pickLookup("warehouseoutid", DocumentFixture::Warehouse);
+        c.prompt.clear();
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{"经手人不能为空！"});
+        w.pickLookup("employee", DocumentFixture::Employee);
+        w.enterLine("A001", "01", {"5", "1"});
+        QCOMPARE(w.cell(0, "unitprice"), QStringLiteral("30.00"));  // the retail price
+        c.prompt.clear();
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        QCOMPARE(c.data.value("stockmove", "quantitysum", "stockmoveid", 1).toInt(), 6);
+        QCOMPARE(c.data.value("stockmovedetail", "band", "stockmoveid", 1).toString(), QStringLiteral("雅"));
+        w->tabs()->setCurrentIndex(0);
+        c.prompt.answer(A::Ok);
+        w.command(21);
+        QCOMPARE(c.prompt.texts(), (QStringList{"是否审核转仓单00000001？", "转仓单00000001审核成功！"}));
+        const QMap<QString, qint64> stock = StockOnHand::of(c.data.db);
+        QCOMPARE(stock.value("分仓/A001/01/1"), 5);
+        QCOMPARE(stock.value("总仓/A001/01/2"), -1);
+        QCOMPARE(w->sentStates().last(), 14);
+    }
+
+    // The stock-in note takes the goods' price on a new note, and its audit asks for no warehouse.
+    void stockInNote()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        Window w(c, WarehouseDocuments::stockIn());
+        w.command(1);
+        w.setType("初始库存");
+        w.setDate(QDate(2004, 3, 2));
+        w.pickLookup("employee", DocumentFixture::Employee);
+        c.prompt.clear();
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{"仓库名称不能为空！"});
+        w.pickLookup("warehouse", DocumentFixture::Warehouse);
+        w.enterLine("A001", "01", {"4"});
+        auto editable = [&](const char *field) {
+            const QModelIndex at = w.lineModel()->index(0, w.lineColumn(QString::fromLatin1(field)));
+            return bool(w.lineModel()->flags(at) & Qt::ItemIsEditable);
+        };
+        QVERIFY(editable("unitprice"));
+        QVERIFY(!editable("quantity"));
+        QCOMPARE(w.cell(0, "unitprice"), QStringLiteral("10.50"));
+        c.prompt.clear();
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        QCOMPARE(w->sentStates().last(), 11);  // the document tab of a stock note: read-only commands
+        w->tabs()->setCurrentIndex(0);
+        c.prompt.clear();
+        c.prompt.answer(A::Ok);
+        w.command(21);
+        QCOMPARE(c.prompt.texts(), (QStringList{"是否审核单进仓00000001？", "进仓单00000001审核成功！"}));
+        QCOMPARE(StockOnHand::of(c.data.db).value("总仓/A001/01/1"), 4);
+        QCOMPARE(c.data.count("stock"), 1);
+        // An audited note is edited no more; an unaudited one keeps its prices and takes typed quantities.
+        c.prompt.clear();
+        w.command(2);
+        QCOMPARE(c.prompt.texts(), QStringList{"单据经审核或记帐，不能修改！"});
+        DocumentFixture::saveDocument(c.data.db, WarehouseKinds::stockIn(), {DocumentFixture::line("A001", "02", {1})},
+                                      header({{"type", "采购"}, {"warehouse", DocumentFixture::Warehouse}}));
+        w->headerDataset()->refresh();
+        w->headerDataset()->setCurrentRow(1);
+        w.command(2);
+        QVERIFY(!editable("unitprice"));
+        QVERIFY(editable("quantity"));
+        w.command(5);
+    }
+};
+
+QTEST_MAIN(TestWarehouseWindows)
+#include "tst_warehousewindows.moc"
