@@ -12,6 +12,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class DataModule;
+class LinesPanel;
+class QWidget;
 
 struct DocumentDescription {
     using Criterion = CriterionDescription;
@@ -52,6 +57,9 @@ struct DocumentDescription {
     QString lineBrandField = QStringLiteral("brand");
     QString lineMenuAdd;
     QString lineMenuDelete;
+    // The lines part of the document tab and the datasets it opens; none: goods over sizes.
+    std::function<LinesPanel *(const DocumentDescription &, DataModule *, QWidget *)> linesPanel;
+    QStringList linesDatasets;
     // Leaving the line grid while a line is being entered shows the kind's "incomplete" notice.
     bool noticeOnLeavingLines = false;
     // The main window's context menu for the list grid: 1 with the posting
@@ -66,6 +74,7 @@ struct DocumentDescription {
     QList<QPair<QString, QString>> placeholders;
     bool printUsesListLayout = false;  // "打印" prints the list layout on both tabs
 
+    QString makerLabel = QStringLiteral("制单:");  // the list's status panel over the employee
     // The main window's state commands for the list tab, the document tab and editing.
     int listState = 2;
     int documentState = 3;

@@ -340,7 +340,7 @@ void DocumentWindow::updatePanels()
 {
     if (m_listStatus.size() == 3) {
         m_listStatus[0]->setText(QStringLiteral("当前记录:") + QString::number(m_header->rowCount()));
-        m_listStatus[1]->setText(QStringLiteral("制单:") + text(m_header->value(QStringLiteral("employee"))));
+        m_listStatus[1]->setText(m_d.makerLabel + text(m_header->value(QStringLiteral("employee"))));
         m_listStatus[2]->setText(QStringLiteral("审核:") + text(m_header->value(QStringLiteral("audit"))));
     }
     if (m_lineStatus)
@@ -402,8 +402,11 @@ void DocumentWindow::showHeader() { m_form->showValues(*m_header); }
 
 void DocumentWindow::editorEdited(const QString &field, const QVariant &value)
 {
-    if (m_header->isEditing())
-        m_header->setValue(field, value);
+    if (!m_header->isEditing())
+        return;
+    m_header->setValue(field, value);
+    if (m_panel->headerEdited(field))
+        showHeader();
 }
 
 void DocumentWindow::setEditing(Mode mode)

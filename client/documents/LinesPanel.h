@@ -33,6 +33,9 @@ public:
     virtual bool run(DocumentDescription::Command command) = 0;
     // The grid's titles for the document tab as it is shown.
     virtual void showTitles() = 0;
+    // The clerk changed a header value; true when the panel changed other
+    // header values in turn (the form shows them again).
+    virtual bool headerEdited(const QString &field) { Q_UNUSED(field); return false; }
 };
 
 class DataModule;

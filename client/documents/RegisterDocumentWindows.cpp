@@ -1,6 +1,7 @@
 #include "client/documents/DocumentWindow.h"
 #include "client/documents/PurchaseDocuments.h"
 #include "client/mainwindow/WindowRegistry.h"
+#include "client/settlement/SettlementDocuments.h"
 
 // Adds the finished document windows to the registry.
 void registerDocumentWindows()
@@ -10,5 +11,11 @@ void registerDocumentWindows()
                          }});
     WindowRegistry::add({QStringLiteral("201"), QStringLiteral("TForm26"), true, [](QWidget *parent) -> BusinessWindow * {
                              return new DocumentWindow(PurchaseDocuments::purchaseReturn(), parent);
+                         }});
+    WindowRegistry::add({QStringLiteral("500"), QStringLiteral("TForm32"), false, [](QWidget *parent) -> BusinessWindow * {
+                             return new DocumentWindow(SettlementDocuments::payment(), parent);
+                         }});
+    WindowRegistry::add({QStringLiteral("501"), QStringLiteral("TForm34"), false, [](QWidget *parent) -> BusinessWindow * {
+                             return new DocumentWindow(SettlementDocuments::receipt(), parent);
                          }});
 }

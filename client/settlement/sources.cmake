@@ -5,3 +5,9 @@ target_sources(durora_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SettlementService.cpp ${CMAKE_CURRENT_LIST_DIR}/SettlementService.h
   ${CMAKE_CURRENT_LIST_DIR}/SettlementTerms.cpp ${CMAKE_CURRENT_LIST_DIR}/SettlementTerms.h
 )
+# Windows.
+target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AllocationLinesPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/AllocationLinesPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/OpenDocumentsList.cpp ${CMAKE_CURRENT_LIST_DIR}/OpenDocumentsList.h
+  ${CMAKE_CURRENT_LIST_DIR}/SettlementDocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/SettlementDocuments.h
+)
