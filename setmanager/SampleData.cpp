@@ -1,5 +1,7 @@
 #include "setmanager/SampleData.h"
 
+#include "setmanager/SampleSettlements.h"
+
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "schema/Schema.h"
@@ -476,7 +478,9 @@ db::Result fillSampleData(QSqlDatabase database, const QString &madeBy, const QD
         // The counters continue after the sample documents; the delivery was saved last.
         && w.exec(QStringLiteral("UPDATE \"controlno\" SET \"lastid\" = ?, \"purchaseno_1\" = ?, \"salesno_1\" = ?"),
                   {qlonglong(kDeliveries.size()), qlonglong(kPurchases.size()), qlonglong(kDeliveries.size())});
-    return ok ? db::Result() : w.result();
+    if (!ok)
+        return w.result();
+    return writeSampleSettlements(database, madeBy, today);
 }
 
 }  // namespace setmanager

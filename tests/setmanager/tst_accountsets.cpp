@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 using namespace setmanager;
 using testing::Fixture;
@@ -418,6 +419,25 @@ private slots:
                 QCOMPARE(db::SqlDialect::of(d).fromDb(q.value(5), schema::ColumnType::Bool).toBool(), false);
             }
             QCOMPARE(qsizetype(expectedId), totals.size());
+        }
+        // Payments and receipts: one allocation row each under the id as text, and the
+        // partner carrying forward its latest one.
+        for (const auto &[header, lines, id, lineId, partner, amount, partners, key, partnerAmount] :
+             {std::array<const char *, 9>{"paymentdetail", "paymentinvoice", "paymentid", "paymentinvoiceid", "supplier", "paymentamount", "供应商", "suppier", "paymentamount"},
+              std::array<const char *, 9>{"receival", "receivalinvoice", "receivalid", "receivalinvoiceid", "customer", "receivalamount", "客户", "customer", "receivedamount"}}) {
+            QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(header))) > 0);
+            QVERIFY(q.exec(QStringLiteral("SELECT h.\"%3\", h.\"%4\", p.\"%7\", (SELECT COUNT(*) FROM \"%2\" l WHERE l.\"%3\" = h.\"%3\" AND l.\"%5\" = CAST(h.\"%3\" AS TEXT)) "
+                                          "FROM \"%1\" h JOIN \"%6\" p ON p.\"%8\" = h.\"%9\"")
+                               .arg(QString::fromUtf8(header), QString::fromUtf8(lines), QString::fromUtf8(id), QString::fromUtf8(amount),
+                                    QString::fromUtf8(lineId), QString::fromUtf8(partners), QString::fromUtf8(partnerAmount),
+                                    QString::fromUtf8(key), QString::fromUtf8(partner))));
+            int rows = 0;
+            while (q.next()) {
+                ++rows;
+                QCOMPARE(Money::fromVariant(q.value(2)), Money::fromVariant(q.value(1)));
+                QCOMPARE(q.value(3).toInt(), 1);
+            }
+            QCOMPARE(rows, count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(header))));
         }
         // The counters go on after the sample documents.
         QVERIFY(q.exec(QStringLiteral("SELECT \"lastid\", \"salesno_1\", \"purchaseno_1\" FROM \"controlno\"")) && q.next());
