@@ -3,6 +3,7 @@
 #include "client/documents/DocumentStore.h"
 #include "client/mainwindow/MainWindow.h"
 #include "client/mainwindow/WindowRegistry.h"
+#include "client/reports/ReportCommandLine.h"
 #include "client/session/AccountSetWindow.h"
 #include "client/session/ClientStyle.h"
 #include "client/session/LoginAttempts.h"
@@ -13,12 +14,24 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QTextStream>
 #include <QScreen>
 #include <QTimer>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // "tradedesk report ...": the reports without a display.
+    if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
+        QCoreApplication app(argc, argv);
+        QFile in, out, errFile;
+        in.open(stdin, QIODevice::ReadOnly);
+        out.open(stdout, QIODevice::WriteOnly);
+        errFile.open(stderr, QIODevice::WriteOnly);
+        QTextStream err(&errFile);
+        return ReportCommandLine::run(app.arguments().mid(2), &in, &out, err);
+    }
     QApplication app(argc, argv);
     ClientStyle::apply(app);
     WindowRegistry::registerAll();

@@ -3,9 +3,9 @@
 # Usage: scripts/install-deps.sh [build|test|run]
 set -euo pipefail
 mode="${1:-build}"
-pkgs=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsodium-dev pkg-config fonts-noto-cjk)
+pkgs=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsodium-dev pkg-config fonts-noto-cjk libxlsxwriter-dev)
 case "$mode" in
-  test) pkgs+=(postgresql xvfb xauth) ;;
+  test) pkgs+=(postgresql xvfb xauth python3-openpyxl) ;;
   run)  pkgs+=(xvfb xauth) ;;
 esac
 missing=()

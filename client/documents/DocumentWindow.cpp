@@ -19,6 +19,7 @@
 #include "client/mainwindow/Shell.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridExportAction.h"
 #include "platform/ui/Prompt.h"
 
 #include <QAction>
@@ -182,6 +183,7 @@ void DocumentWindow::buildListTab(QWidget *tab)
         shown << DataGrid::Column{c, {}, m_d.listColumns[c].width, DataGrid::Unit::Pixels, m_d.listColumns[c].hidden};
     m_listGrid->setColumns(shown);
     m_listGrid->setFrozenColumns(1);
+    GridExportAction::attach(m_listGrid, m_d.caption);
     m_listGrid->setTitleLines(2);
     new GridCursorLink(m_listGrid, m_listModel, this);
     // Double-click (in the frozen columns too) or Enter opens the document.

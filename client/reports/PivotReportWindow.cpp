@@ -8,6 +8,7 @@
 #include "client/reports/PivotService.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridExportAction.h"
 #include "platform/ui/Prompt.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
@@ -48,6 +50,12 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
     m_goods = new CriteriaStrip(m_d.goodsCriteria, m_dm, box);
     m_goods->setObjectName(QStringLiteral("GoodsCriteria"));
     boxLayout->addWidget(m_goods);
+    auto *exportButton = new QToolButton(box);
+    exportButton->setObjectName(QStringLiteral("ExportButton"));
+    exportButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    exportButton->setToolTip(QStringLiteral("导出"));
+    boxLayout->addWidget(exportButton);
+    connect(exportButton, &QToolButton::clicked, this, &PivotReportWindow::exportGrid);
     top->addWidget(m_header, 3);
     top->addWidget(box, 2);
     layout->addLayout(top);
@@ -61,6 +69,7 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
         columns << DataGrid::Column{m_model->column(c.field), {}, c.width, DataGrid::Unit::Characters, c.hidden};
     m_grid->setColumns(columns);
     m_grid->setFrozenColumns(1);
+    m_export = GridExportAction::attach(m_grid, m_d.caption);
     layout->addWidget(m_grid, 1);
 
     auto *status = new QStatusBar(this);
@@ -324,3 +333,7 @@ void PivotReportWindow::print()
     if (!file.isEmpty())
         Prompt::info(QStringLiteral("没有打印机，已打印到文件：") + QDir::toNativeSeparators(file), Prompt::defaultCaption(), this);
 }
+
+bool PivotReportWindow::exportTo(const QString &file) { return GridExportAction::save(*m_grid, m_d.caption, file); }
+
+void PivotReportWindow::exportGrid() { m_export->trigger(); }

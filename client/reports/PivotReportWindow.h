@@ -40,6 +40,10 @@ public:
     // The print texts with the criteria filled in.
     GridPrintJob::Texts printTexts() const;
 
+    // Saves the grid as shown: .xlsx by the suffix, else CSV. False with a
+    // notice when the file cannot be written.
+    bool exportTo(const QString &file);
+
 public slots:
     void search();
     void clearGoods();
@@ -55,6 +59,7 @@ private:
     void showStackedTitles();
     void showSizesOf(int row);
     void freeze();
+    void exportGrid();
     void preview();
     void print();
     void printTo(QPrinter *printer) const;
@@ -66,6 +71,7 @@ private:
     CriteriaStrip *m_goods;
     DataGrid *m_grid;
     PivotResultModel *m_model;
+    QAction *m_export;
     QLabel *m_status[2];
     bool m_changed = true;
     bool m_shown = false;

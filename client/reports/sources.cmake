@@ -11,4 +11,5 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PivotResultModel.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotResultModel.h
   ${CMAKE_CURRENT_LIST_DIR}/PivotReportWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotReportWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterReportWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportCommandLine.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportCommandLine.h
 )
