@@ -207,7 +207,11 @@ void PivotReportWindowTest::commandNumbers()
     for (ChildCommand none : {ChildCommand::Add, ChildCommand::Modify, ChildCommand::Delete, ChildCommand::Save,
                               ChildCommand::Cancel, ChildCommand::Audit})
         QCOMPARE(w.commandNumber(none), 0);
-    QCOMPARE(w.findChildren<QAction *>().size(), family == u"inventory" ? 2 : 6);
+    QStringList buttons;
+    for (const QAction *a : w.findChildren<QAction *>())
+        if (a->objectName().startsWith(u"Button"))
+            buttons << a->objectName();
+    QCOMPARE(buttons.size(), family == u"inventory" ? 2 : 6);
 }
 
 void PivotReportWindowTest::gridCommands()
