@@ -1,4 +1,5 @@
 #include "setmanager/SampleData.h"
+#include "setmanager/SampleStockDocuments.h"
 
 #include "setmanager/SampleSettlements.h"
 
@@ -480,7 +481,9 @@ db::Result fillSampleData(QSqlDatabase database, const QString &madeBy, const QD
                   {qlonglong(kDeliveries.size()), qlonglong(kPurchases.size()), qlonglong(kDeliveries.size())});
     if (!ok)
         return w.result();
-    return writeSampleSettlements(database, madeBy, today);
+    if (const db::Result r = writeSampleSettlements(database, madeBy, today); !r)
+        return r;
+    return fillSampleStockDocuments(database, madeBy, today);
 }
 
 }  // namespace setmanager

@@ -177,11 +177,11 @@ void GoodsLinesPanel::computeCurrentLine()
     m_model->currentRowChanged();
 }
 
-void GoodsLinesPanel::cellEdited(int column)
+void GoodsLinesPanel::cellEdited(int)
 {
+    // A size, a price or a rate typed: the line shows its new values at once.
     m_changed = true;
-    if (m_model->column(column).sizeColumn)
-        computeCurrentLine();
+    computeCurrentLine();
 }
 
 void GoodsLinesPanel::rowActivated()

@@ -1,5 +1,6 @@
 #include "client/documents/DocumentWindow.h"
 #include "client/documents/PurchaseDocuments.h"
+#include "client/documents/SalesDocuments.h"
 #include "client/mainwindow/WindowRegistry.h"
 #include "client/settlement/SettlementDocuments.h"
 
@@ -17,5 +18,11 @@ void registerDocumentWindows()
                          }});
     WindowRegistry::add({QStringLiteral("501"), QStringLiteral("TForm34"), false, [](QWidget *parent) -> BusinessWindow * {
                              return new DocumentWindow(SettlementDocuments::receipt(), parent);
+                         }});
+    WindowRegistry::add({QStringLiteral("300"), QStringLiteral("TForm20"), true, [](QWidget *parent) -> BusinessWindow * {
+                             return new DocumentWindow(SalesDocuments::delivery(), parent);
+                         }});
+    WindowRegistry::add({QStringLiteral("301"), QStringLiteral("TForm27"), true, [](QWidget *parent) -> BusinessWindow * {
+                             return new DocumentWindow(SalesDocuments::salesReturn(), parent);
                          }});
 }

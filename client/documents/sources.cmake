@@ -28,4 +28,5 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PickList.cpp ${CMAKE_CURRENT_LIST_DIR}/PickList.h
   ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/PurchaseDocuments.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterDocumentWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SalesDocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/SalesDocuments.h
 )

@@ -366,7 +366,8 @@ private slots:
             return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
         };
         for (const char *table : {"sizeID", "Sizegroup", "GoodsType", "货品", "货品颜色", "货品材料", "colour", "材料", "品牌", "系列",
-                                  "供应商", "客户", "地区", "仓库", "部门", "员工", "payment", "purchase", "sales"})
+                                  "供应商", "客户", "地区", "仓库", "部门", "员工", "payment", "purchase", "sales",
+                                  "stock", "stockmove", "stocktaking"})
             QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(table))) > 0, table);
         // Both size groups, and the trouser sizes 28 to 36.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM \"sizegrooupsize\" WHERE \"Sizegroup\" = '裤装' AND \"size\" IN ('28','30','32','34','36')")), 5);
@@ -440,10 +441,13 @@ private slots:
             QCOMPARE(rows, count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(header))));
         }
         // The counters go on after the sample documents.
-        QVERIFY(q.exec(QStringLiteral("SELECT \"lastid\", \"salesno_1\", \"purchaseno_1\" FROM \"controlno\"")) && q.next());
-        QCOMPARE(q.value(1).toInt(), count(QStringLiteral("SELECT MAX(\"code\") FROM \"sales\"")));
+        QVERIFY(q.exec(QStringLiteral("SELECT \"lastid\", \"salesno_1\", \"purchaseno_1\", \"salesno_2\", \"stockno_1\", \"stockno_2\" FROM \"controlno\"")) && q.next());
+        QCOMPARE(q.value(1).toInt(), count(QStringLiteral("SELECT MAX(\"code\") FROM \"sales\" WHERE \"direction\" = 1")));
+        QCOMPARE(q.value(3).toInt(), count(QStringLiteral("SELECT MAX(\"code\") FROM \"sales\" WHERE \"direction\" = -1")));
+        QCOMPARE(q.value(4).toInt(), count(QStringLiteral("SELECT MAX(\"code\") FROM \"stock\" WHERE \"direction\" = 1")));
+        QCOMPARE(q.value(5).toInt(), count(QStringLiteral("SELECT MAX(\"code\") FROM \"stock\" WHERE \"direction\" = -1")));
         QCOMPARE(q.value(2).toInt(), count(QStringLiteral("SELECT MAX(\"code\") FROM \"purchase\"")));
-        QCOMPARE(q.value(0).toInt(), count(QStringLiteral("SELECT MAX(\"salesid\") FROM \"sales\"")));
+        QCOMPARE(q.value(0).toInt(), count(QStringLiteral("SELECT MAX(\"salesid\") FROM \"sales\" WHERE \"direction\" = 1")));
     }
 };
 

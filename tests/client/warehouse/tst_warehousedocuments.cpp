@@ -5,7 +5,7 @@
 #include "client/warehouse/WarehouseKinds.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"
-#include "tests/client/warehouse/StockOnHand.h"
+#include "tests/client/documents/StockOnHand.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "client/warehouse/WarehouseDocuments.h"
 #include "client/warehouse/WarehouseKinds.h"
 #include "tests/client/documents/WindowDriver.h"
-#include "tests/client/warehouse/StockOnHand.h"
+#include "tests/client/documents/StockOnHand.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -1,4 +1,4 @@
-#include "tests/client/warehouse/StockOnHand.h"
+#include "tests/client/documents/StockOnHand.h"
 
 #include "platform/db/SqlDialect.h"
 
