@@ -162,11 +162,18 @@ void rowByRow(QSqlDatabase d, bool inOneTransaction)
         lines.addBindValue(id);
         if (!lines.exec())
             die("lines", lines.lastError().text());
+        QList<QVariantList> noteLines;
         while (lines.next()) {
+            QVariantList row;
+            for (int c = 0; c < 16; ++c)
+                row << lines.value(c);
+            noteLines << row;
+        }
+        for (const QVariantList &row : std::as_const(noteLines)) {
             insert1.addBindValue(id);
             for (int c = 0; c < 16; ++c) {
                 const bool sized = c >= 5 && c <= 13;
-                insert1.addBindValue(sized ? QVariant(lines.value(c).toLongLong() * direction) : lines.value(c));
+                insert1.addBindValue(sized ? QVariant(row.at(c).toLongLong() * direction) : row.at(c));
             }
             if (!insert1.exec())
                 die("stage 1", insert1.lastError().text());
@@ -175,12 +182,20 @@ void rowByRow(QSqlDatabase d, bool inOneTransaction)
     QSqlQuery stage1(d);
     stage1.setForwardOnly(true);
     run(stage1, QStringLiteral("SELECT \"goodsid\", \"colorno\", \"name\", \"modal\", \"unit\", \"brand\", \"kind\" FROM \"temp1\""));
+    // Read to the end first: PostgreSQL's driver keeps one result open at a time.
+    QList<QVariantList> stage1Rows;
+    while (stage1.next()) {
+        QVariantList row;
+        for (int c = 0; c < 7; ++c)
+            row << stage1.value(c);
+        stage1Rows << row;
+    }
     exists.prepare(QStringLiteral("SELECT * FROM \"temp2\" WHERE \"goodsid\" = ? AND \"colorno\" = ?"));
     insert2.prepare(QStringLiteral("INSERT INTO \"temp2\" (\"goodsid\", \"colorno\", \"name\", \"modal\", \"unit\", \"brand\", \"kind\") "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    while (stage1.next()) {
-        exists.addBindValue(stage1.value(0));
-        exists.addBindValue(stage1.value(1));
+    for (const QVariantList &row : std::as_const(stage1Rows)) {
+        exists.addBindValue(row.at(0));
+        exists.addBindValue(row.at(1));
         if (!exists.exec())
             die("exists", exists.lastError().text());
         const bool found = exists.next();
@@ -188,30 +203,37 @@ void rowByRow(QSqlDatabase d, bool inOneTransaction)
         if (found)
             continue;
         for (int c = 0; c < 7; ++c)
-            insert2.addBindValue(stage1.value(c));
+            insert2.addBindValue(row.at(c));
         if (!insert2.exec())
             die("stage 2", insert2.lastError().text());
     }
     QSqlQuery stage2(d);
     stage2.setForwardOnly(true);
     run(stage2, QStringLiteral("SELECT \"goodsid\", \"colorno\", \"name\", \"modal\", \"unit\", \"brand\", \"kind\" FROM \"temp2\""));
+    QList<QVariantList> stage2Rows;
+    while (stage2.next()) {
+        QVariantList row;
+        for (int c = 0; c < 7; ++c)
+            row << stage2.value(c);
+        stage2Rows << row;
+    }
     sums.prepare(QStringLiteral("SELECT SUM(\"x_1\"), SUM(\"x_2\"), SUM(\"x_3\"), SUM(\"x_4\"), SUM(\"x_5\"), SUM(\"x_6\"), SUM(\"x_7\"), "
                                 "SUM(\"x_8\"), SUM(\"quantity\") FROM \"temp1\" WHERE \"goodsid\" = ? AND \"colorno\" = ?"));
     insert3.prepare(QStringLiteral("INSERT INTO \"stockdetailtemp3\" (\"goodsid\", \"colorno\", \"name\", \"modal\", \"unit\", \"x_1\", \"x_2\", "
                                    "\"x_3\", \"x_4\", \"x_5\", \"x_6\", \"x_7\", \"x_8\", \"quantity\", \"brand\", \"kind\") "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    while (stage2.next()) {
-        sums.addBindValue(stage2.value(0));
-        sums.addBindValue(stage2.value(1));
+    for (const QVariantList &row : std::as_const(stage2Rows)) {
+        sums.addBindValue(row.at(0));
+        sums.addBindValue(row.at(1));
         if (!sums.exec() || !sums.next())
             die("sums", sums.lastError().text());
         for (int c = 0; c < 5; ++c)
-            insert3.addBindValue(stage2.value(c));
+            insert3.addBindValue(row.at(c));
         for (int c = 0; c < 9; ++c)
             insert3.addBindValue(sums.value(c));
         sums.finish();
-        insert3.addBindValue(stage2.value(5));
-        insert3.addBindValue(stage2.value(6));
+        insert3.addBindValue(row.at(5));
+        insert3.addBindValue(row.at(6));
         if (!insert3.exec())
             die("stage 3", insert3.lastError().text());
     }
