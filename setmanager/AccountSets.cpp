@@ -197,13 +197,9 @@ db::Result AccountSets::restore(const QString &code, const QString &file)
     const std::optional<AccountRow> row = listed(code, &r);
     if (!row)
         return r;
-    if (!QFileInfo(file).isFile())
-        return db::Result::failure(msg::backupFileMissing());
-    const schema::Database *layout = nullptr;
-    if (r = db::checkBackupFile(file, &layout); !r)
+    // The same file check as the client's own restore.
+    if (r = db::checkAccountSetBackup(file); !r)
         return r;
-    if (layout != &schema::accountSet())
-        return db::Result::failure(msg::notAnAccountSetBackup());
     return m_server->restore(row->code.trimmed(), file);
 }
 

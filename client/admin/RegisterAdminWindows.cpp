@@ -1,3 +1,4 @@
+#include "client/admin/BackupChoiceWindow.h"
 #include "client/admin/RightsWindow.h"
 #include "client/datamodule/DataModule.h"
 #include "client/mainwindow/WindowRegistry.h"
@@ -7,4 +8,6 @@ void registerAdminWindows()
 {
     WindowRegistry::add({QStringLiteral("600"), QStringLiteral("TForm33"), false,
                          [](QWidget *parent) -> BusinessWindow * { return new RightsWindow(DataModule::instance(), parent); }});
+    WindowRegistry::add({QStringLiteral("601"), QStringLiteral("TForm29"), false,
+                         [](QWidget *parent) -> BusinessWindow * { return new BackupChoiceWindow(DataModule::instance(), parent); }});
 }

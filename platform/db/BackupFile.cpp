@@ -54,6 +54,18 @@ Result checkBackupFile(const QString &file, const schema::Database **layout)
     return {};
 }
 
+Result checkAccountSetBackup(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return Result::failure(QStringLiteral("没有找到该数据库文件，请核实！"));
+    const schema::Database *layout = nullptr;
+    if (Result r = checkBackupFile(file, &layout); !r)
+        return r;
+    if (layout != &schema::accountSet())
+        return Result::failure(QStringLiteral("该文件不是帐套的备份文件，请核实！"));
+    return {};
+}
+
 Result loadBackupFile(const QString &file, const schema::Database &layout, QSqlDatabase target)
 {
     ScopedConnection c(QStringLiteral("QSQLITE"));

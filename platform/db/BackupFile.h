@@ -14,6 +14,10 @@ namespace db {
 // *layout says which.
 Result checkBackupFile(const QString &file, const schema::Database **layout = nullptr);
 
+// Checks that file is there and is an intact backup of an account set; the
+// refusal says which of these it is not.
+Result checkAccountSetBackup(const QString &file);
+
 // Builds the layout's tables afresh on target (an empty database) and copies
 // the known columns of the file's rows into them, converted to the column
 // types. Nothing else of the file arrives: no trigger, view, extra table or

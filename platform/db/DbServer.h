@@ -34,6 +34,9 @@ public:
     // held exclusively throughout: refused while in use, and no client opens
     // it meanwhile.
     virtual Result restore(const QString &name, const QString &file) = 0;
+    // True while a connection other than this program's own open() ones, or
+    // one of another program or workstation, uses the database.
+    virtual bool inUse(const QString &name) = 0;
     // Makes a new database from a backup file; refused (kind KeyViolation)
     // when the database exists or another program is making it right now.
     virtual Result createFrom(const QString &name, const QString &file) = 0;

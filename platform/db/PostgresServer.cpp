@@ -257,6 +257,15 @@ Result PostgresServer::restore(const QString &name, const QString &file)
     return install(name, file, true);
 }
 
+bool PostgresServer::inUse(const QString &name)
+{
+    if (!isValidName(name))
+        return false;
+    const std::unique_ptr<Maintenance> m = maintenance();
+    // The maintenance session sits on another database: every session counted is someone else's.
+    return m->isOpen() && m->sessionsOn(serverName(name)) > 0;
+}
+
 Result PostgresServer::createFrom(const QString &name, const QString &file)
 {
     return install(name, file, false);

@@ -196,6 +196,15 @@ Result SqliteServer::restore(const QString &name, const QString &file)
     return install(name, file, true);
 }
 
+bool SqliteServer::inUse(const QString &name)
+{
+    if (!exists(name))
+        return false;
+    // Every open() holds a shared lock, whichever process made it.
+    const Lock held = lock(name, true, 0);
+    return !held || openHere(name);
+}
+
 Result SqliteServer::createFrom(const QString &name, const QString &file)
 {
     return install(name, file, false);

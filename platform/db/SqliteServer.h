@@ -16,6 +16,7 @@ public:
     Result backup(const QString &name, const QString &file) override;
     Result restore(const QString &name, const QString &file) override;
     Result createFrom(const QString &name, const QString &file) override;
+    bool inUse(const QString &name) override;
     QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) override;
     void close(const QString &connectionName) override;
     Result ping() override;
