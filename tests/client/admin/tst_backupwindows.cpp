@@ -162,6 +162,31 @@ private slots:
         QVERIFY(f.dm.session().workDate.isValid());
     }
 
+    // The set was deleted meanwhile (by setkeeper): made again from the file,
+    // and the window stays ready for another file.
+    void restoreOntoAMissingSet()
+    {
+        ClientFixture f;
+        const QString file = f.file(QStringLiteral("saved"));
+        f.dm.disconnectAccountSet();
+        QVERIFY(f.sets.backup(QStringLiteral("acct"), file).ok());
+        const testing::TableRows saved = f.rows();
+        QVERIFY(f.dm.connectAccountSet().ok());
+        SetRestoreWindow w(f.dm);
+        w.show();
+        QVERIFY(f.fixture.server().drop(QStringLiteral("acct")).ok());
+        f.prompt.answer(Prompt::Answer::Ok);
+        w.fileBox()->setText(file);
+        QTest::mouseClick(w.okButton(), Qt::LeftButton);
+        QCOMPARE(f.prompt.texts(), (QStringList{"确定要恢复数据库吗?)", "数据库恢复完成！"}));
+        QCOMPARE(f.prompt.entries().last().caption, QStringLiteral("信息提示"));
+        QVERIFY(w.okButton()->isEnabled());
+        QCOMPARE(w.fileBox()->text(), QString());
+        QVERIFY(f.rows() == saved);
+        w.close();
+        QVERIFY(f.dm.isConnected());
+    }
+
     void failedRestoreSaysWhyAndKeepsTheSet()
     {
         ClientFixture f;
