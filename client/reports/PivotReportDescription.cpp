@@ -151,6 +151,7 @@ const PivotReportDescription &PivotReportDescription::sales()
         d.placeholders.insert(QStringLiteral("customer"), QStringLiteral("wwDBLookupComboDlg2"));
         d.columns = tradeColumns();
         d.columns << Col{"amount", "金  额", false, true, true, 12};
+        d.chartMeasures = {{QStringLiteral("quantity"), QStringLiteral("数量")}, {QStringLiteral("amount"), QStringLiteral("金额")}};
         d.printTitle = QStringLiteral("销售综合查询表");
         d.printLines = {QStringLiteral("开始日期：%[begintime]  结束日期：%[endtime] 客户名称：%[customer] 类别：%[type] "
                                        "部门名称：%[department]"),
@@ -198,6 +199,7 @@ const PivotReportDescription &PivotReportDescription::profit()
         d.columns << Col{"unitprice", "平均成本", false, false, false, 10} << Col{"pamount", "成本金额", false, true, true, 12}
                   << Col{"amount", "销售金额", false, true, true, 12} << Col{"cross", "销售毛利", false, true, true, 12}
                   << Col{"band", {}, true} << Col{"kind", {}, true};
+        d.chartMeasures = {{QStringLiteral("quantity"), QStringLiteral("数量")}, {QStringLiteral("cross"), QStringLiteral("毛利")}};
         d.printTitle = QStringLiteral("销售毛利表");
         d.printLines = {QStringLiteral("开始日期：%[begintime]  结束日期：%[endtime] 客户名称：%[customer] 类别：%[type] "
                                        "部门名称：%[department]"),

@@ -42,6 +42,9 @@ struct PivotReportDescription {
     // "%[name]" -> control whose text fills it ("today" is today's date).
     QMap<QString, QString> placeholders;
 
+    // Measures the top-goods chart offers (field, caption); none: no chart.
+    QList<QPair<QString, QString>> chartMeasures;
+
     QMap<Command, int> commands;
     bool sendsCloseState = true;  // state command 1 on closing
 

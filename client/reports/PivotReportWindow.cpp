@@ -8,6 +8,7 @@
 #include "client/reports/PivotService.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
+#include "client/reports/TopGoodsChart.h"
 #include "platform/ui/GridExportAction.h"
 #include "platform/ui/Prompt.h"
 
@@ -56,6 +57,14 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
     exportButton->setToolTip(QStringLiteral("导出"));
     boxLayout->addWidget(exportButton);
     connect(exportButton, &QToolButton::clicked, this, &PivotReportWindow::exportGrid);
+    if (!m_d.chartMeasures.isEmpty()) {
+        auto *chartButton = new QToolButton(box);
+        chartButton->setObjectName(QStringLiteral("ChartButton"));
+        chartButton->setText(QStringLiteral("图表"));
+        chartButton->setToolTip(QStringLiteral("货品排行图"));
+        boxLayout->addWidget(chartButton);
+        connect(chartButton, &QToolButton::clicked, this, &PivotReportWindow::showChart);
+    }
     top->addWidget(m_header, 3);
     top->addWidget(box, 2);
     layout->addLayout(top);
@@ -337,3 +346,11 @@ void PivotReportWindow::print()
 bool PivotReportWindow::exportTo(const QString &file) { return GridExportAction::save(*m_grid, m_d.caption, file); }
 
 void PivotReportWindow::exportGrid() { m_export->trigger(); }
+
+TopGoodsChart *PivotReportWindow::showChart()
+{
+    auto *chart = new TopGoodsChart(m_d, *m_model, this);
+    chart->setAttribute(Qt::WA_DeleteOnClose);
+    chart->show();
+    return chart;
+}

@@ -15,6 +15,7 @@ class DataGrid;
 class DataModule;
 class PivotResultModel;
 class QLabel;
+class TopGoodsChart;
 class QPrinter;
 
 class PivotReportWindow : public BusinessWindow {
@@ -43,6 +44,9 @@ public:
     // Saves the grid as shown: .xlsx by the suffix, else CSV. False with a
     // notice when the file cannot be written.
     bool exportTo(const QString &file);
+
+    // The top-goods chart of the rows shown (sales and gross profit).
+    TopGoodsChart *showChart();
 
 public slots:
     void search();

@@ -24,6 +24,7 @@ public:
     // Rows passing the goods criteria / rows of the result.
     int shownRows() const { return m_rows.size(); }
     int allRows() const { return m_result.rows().size(); }
+    const QList<QVariantList> &shownRowValues() const { return m_rows; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -4,6 +4,7 @@ target_sources(durora_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PivotFamily.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotFamily.h
   ${CMAKE_CURRENT_LIST_DIR}/PivotResult.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotResult.h
   ${CMAKE_CURRENT_LIST_DIR}/PivotService.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotService.h
+  ${CMAKE_CURRENT_LIST_DIR}/TopGoods.cpp ${CMAKE_CURRENT_LIST_DIR}/TopGoods.h
 )
 # Windows.
 target_sources(durora_client PRIVATE
@@ -12,4 +13,5 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PivotReportWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotReportWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterReportWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportCommandLine.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportCommandLine.h
+  ${CMAKE_CURRENT_LIST_DIR}/TopGoodsChart.cpp ${CMAKE_CURRENT_LIST_DIR}/TopGoodsChart.h
 )

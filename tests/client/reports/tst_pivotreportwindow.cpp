@@ -5,12 +5,17 @@
 #include "client/documents/DatePicker.h"
 #include "client/reports/PivotReportWindow.h"
 #include "client/reports/PivotResultModel.h"
+#include "client/reports/TopGoodsChart.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/client/reports/PivotFixture.h"
 
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QHorizontalBarSeries>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -104,6 +109,7 @@ private slots:
     void commandNumbers();
     void gridCommands();
     void printTextsTakeTheCriteria();
+    void chartRanksTheGoodsShown();
 };
 
 void PivotReportWindowTest::firstSearchRunsThenOnlyHeaderCriteriaRecompute()
@@ -266,3 +272,48 @@ void PivotReportWindowTest::printTextsTakeTheCriteria()
 
 QTEST_MAIN(PivotReportWindowTest)
 #include "tst_pivotreportwindow.moc"
+
+// The chart sums a goods over its colours and ranks by the measure chosen,
+// over the rows the goods criteria leave; the inventory report has none.
+void PivotReportWindowTest::chartRanksTheGoodsShown()
+{
+    Connected c(QStringLiteral("sqlite"));
+    c.data.add(PivotFamily::profit(), sale(1, 1, "批发", {line("A001", "01", {2}, "100.00"), line("A001", "02", {2}, "100.00"),
+                                                         line("B7", "01", {3}, "900.00"), line("C9", "01", {1}, "50.00")}));
+    c.data.addPurchaseLine(9, "A001", "01", 1, "10.00");
+    c.data.addPurchaseLine(9, "A001", "02", 1, "10.00");
+    c.data.addPurchaseLine(9, "B7", "01", 1, "200.00");
+    c.data.addPurchaseLine(9, "C9", "01", 1, "60.00");
+    PivotReportWindow w(PivotReportDescription::profit());
+    w.resize(1200, 600);
+    w.show();
+    clickSearch(w);
+    const auto bars = [](TopGoodsChart *chart) {
+        QStringList out;
+        auto *series = qobject_cast<QHorizontalBarSeries *>(chart->chart()->series().value(0));
+        auto *names = qobject_cast<QBarCategoryAxis *>(chart->chart()->axes(Qt::Vertical).value(0));
+        if (!series || !names)
+            return out;
+        // Drawn bottom up: the leader is the last category.
+        for (int i = names->count() - 1; i >= 0; --i)
+            out << names->at(i).section(u' ', 0, 0) + u' ' + QString::number(series->barSets().at(0)->at(i));
+        return out;
+    };
+    TopGoodsChart *chart = w.showChart();
+    QCOMPARE(bars(chart), (QStringList{"A001 4", "B7 3", "C9 1"}));
+    chart->showMeasure(1);  // margin: B7 300, A001 160, C9 -10
+    QCOMPARE(bars(chart), (QStringList{"B7 300", "A001 160", "C9 -10"}));
+    if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS"))
+        chart->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/TForm46-chart.png");
+    chart->close();
+
+    setCombo(w.goodsCriteria(), w.description().goodsControl, QStringLiteral("A001"));
+    clickSearch(w);
+    chart = w.showChart();
+    QCOMPARE(bars(chart), QStringList{"A001 4"});
+    chart->close();
+
+    PivotReportWindow inventory(PivotReportDescription::inventory());
+    QVERIFY(!inventory.findChild<QToolButton *>("ChartButton"));
+    QVERIFY(w.findChild<QToolButton *>("ChartButton"));
+}
