@@ -19,9 +19,11 @@ struct ConnectionProbe : QObject {
     }
 };
 
-bool isReport(const QString &window)
+// The reports and the backup choice edit no records.
+bool editsNoRecords(const QString &window)
 {
-    return window == u"TForm35" || window == u"TForm40" || window == u"TForm44" || window == u"TForm46";
+    return window == u"TForm35" || window == u"TForm40" || window == u"TForm44" || window == u"TForm46"
+        || window == u"TForm29";
 }
 
 }  // namespace
@@ -64,13 +66,13 @@ private slots:
         }
 
         // Windows the navigation bar opens take "增加".."取消" as Button1..Button5,
-        // except the reports, which have none.
+        // except the windows that edit no records.
         if (entry->menuId.isEmpty())
             return;
         const ChildCommand edits[] = {ChildCommand::Add, ChildCommand::Modify, ChildCommand::Delete, ChildCommand::Save,
                                       ChildCommand::Cancel};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(w->commandNumber(edits[i]), isReport(window) ? 0 : i + 1);
+            QCOMPARE(w->commandNumber(edits[i]), editsNoRecords(window) ? 0 : i + 1);
     }
 };
 
