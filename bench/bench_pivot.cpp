@@ -7,6 +7,7 @@
 // figures carry "_postgres" and run when DURORA_TEST_PG_HOST names a server.
 // Usage: bench_pivot [lines=1000000] [smallLines=100000]
 // (DURORA_DATA must name the build's data folder.)
+#include "bench/BenchServer.h"
 #include "client/reports/PivotService.h"
 #include "platform/db/DbServer.h"
 #include "platform/db/SqlDialect.h"
@@ -251,8 +252,7 @@ std::unique_ptr<db::DbServer> prepare(const Backend &b, const QString &database,
 {
     Settings().setServer(b.choice);
     auto server = db::DbServer::fromChoice(b.choice);
-    const QString templateFile = QDir(qEnvironmentVariable("DURORA_DATA", QStringLiteral("data"))).filePath(QStringLiteral("template"));
-    if (db::Result r = server->restore(database, templateFile); !r)
+    if (db::Result r = bench::restoreTemplate(*server, database); !r)
         die("restore template", r.message());
     QSqlDatabase d = server->open(database, QStringLiteral("fill"));
     QElapsedTimer t;
@@ -337,22 +337,12 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
+    // PostgreSQL when a server is configured, else SQLite.
     QList<Backend> backends;
-    Backend sqlite{QStringLiteral("sqlite"), QString(), {}};
-    sqlite.choice.dataDir = home.filePath(QStringLiteral("data"));
-    if (qEnvironmentVariableIsEmpty("DURORA_TEST_PG_HOST")) {
-        backends << sqlite;
-    } else {
-        Backend pg{QStringLiteral("postgres"), QStringLiteral("_postgres"), {}};
-        pg.choice.backend = QStringLiteral("postgres");
-        pg.choice.host = qEnvironmentVariable("DURORA_TEST_PG_HOST");
-        pg.choice.port = qEnvironmentVariableIntValue("DURORA_TEST_PG_PORT");
-        if (pg.choice.port == 0)
-            pg.choice.port = 5432;
-        pg.choice.user = qEnvironmentVariable("DURORA_TEST_PG_USER", QStringLiteral("sa"));
-        pg.choice.databasePrefix = QStringLiteral("bench_");
-        backends << pg;
-    }
+    if (const std::optional<ServerChoice> pg = bench::postgresChoice(QStringLiteral("bench_")))
+        backends << Backend{QStringLiteral("postgres"), QStringLiteral("_postgres"), *pg};
+    else
+        backends << Backend{QStringLiteral("sqlite"), QString(), bench::sqliteChoice(home.filePath(QStringLiteral("data")))};
     for (const Backend &b : backends)
         measure(b, lines, smallLines);
     return 0;
