@@ -1,37 +1,19 @@
 #include "client/reports/PivotReportDescription.h"
 
+#include "client/documents/DescriptionParts.h"
+
 namespace {
 
-using C = CriterionDescription::Control;
 using Col = PivotReportDescription::Column;
 using Cmd = PivotReportDescription::Command;
 
-CriterionDescription lookup(const char *label, const char *name, const char *dataset, const char *field)
-{
-    CriterionDescription c;
-    c.control = C::Lookup;
-    c.label = QString::fromUtf8(label);
-    c.name = QString::fromLatin1(name);
-    c.dataset = QString::fromLatin1(dataset);
-    c.field = QString::fromUtf8(field);
-    return c;
-}
+using DescriptionParts::combo;
+using DescriptionParts::lookupCriterion;
 
-CriterionDescription combo(const char *label, const char *name, const QStringList &items)
-{
-    CriterionDescription c;
-    c.control = C::Combo;
-    c.label = QString::fromUtf8(label);
-    c.name = QString::fromLatin1(name);
-    c.items = items;
-    return c;
-}
-
+// The reports' pickers are the first two of their window.
 CriterionDescription dates()
 {
-    CriterionDescription c;
-    c.control = C::DateRange;
-    c.label = QStringLiteral("日    期");
+    CriterionDescription c = DescriptionParts::dateRange(QStringLiteral("日    期"));
     c.name = QStringLiteral("wwDBDateTimePicker1");
     c.toName = QStringLiteral("wwDBDateTimePicker2");
     return c;
@@ -39,9 +21,9 @@ CriterionDescription dates()
 
 void goodsBox(PivotReportDescription &d, const QStringList &labels)
 {
-    d.goodsCriteria = {lookup("", "GoodsCriterion", "wwTable31", "goodsid"),
-                       lookup("", "ColourCriterion", "wwTable8", "colorNO"),
-                       lookup("", "BrandCriterion", "wwTable4", "brand"),
+    d.goodsCriteria = {lookupCriterion("", "GoodsCriterion", "wwTable31", "goodsid"),
+                       lookupCriterion("", "ColourCriterion", "wwTable8", "colorNO"),
+                       lookupCriterion("", "BrandCriterion", "wwTable4", "brand"),
                        combo("", "KindCriterion", {QStringLiteral("自己销"), QStringLiteral("代销")})};
     for (int i = 0; i < labels.size(); ++i)
         d.goodsCriteria[i].label = labels.at(i);
@@ -67,9 +49,9 @@ const QString kSalesLine2 =
 void tradeHeader(PivotReportDescription &d, const CriterionDescription &partner, const QString &partnerColumn,
                  const QStringList &types)
 {
-    d.headerCriteria = {dates(), lookup("部门名称", "wwDBLookupComboDlg1", "wwTable33", "department"), partner,
+    d.headerCriteria = {dates(), lookupCriterion("部门名称", "wwDBLookupComboDlg1", "wwTable33", "department"), partner,
                         combo("类 别", "wwDBComboBox1", types),
-                        lookup("经 手 人", "wwDBLookupComboDlg3", "wwTable34", "employee")};
+                        lookupCriterion("经 手 人", "wwDBLookupComboDlg3", "wwTable34", "employee")};
     d.headerColumns = {{"wwDBLookupComboDlg1", "department"}, {partner.name, partnerColumn},
                        {"wwDBComboBox1", "type"}, {"wwDBLookupComboDlg3", "employee"}};
     d.dateFrom = QStringLiteral("wwDBDateTimePicker1");
@@ -107,7 +89,7 @@ const PivotReportDescription &PivotReportDescription::inventory()
         d.caption = QStringLiteral("库存综合查询表");
         d.menuId = QStringLiteral("404");
         d.family = &PivotFamily::inventory();
-        CriterionDescription warehouse = lookup("仓库名称", "wwDBLookupComboDlg2", "wwTable112", "warehousename");
+        CriterionDescription warehouse = lookupCriterion("仓库名称", "wwDBLookupComboDlg2", "wwTable112", "warehousename");
         d.headerCriteria = {warehouse,
                             combo("类  别", "wwDBComboBox2",
                                   {"采购", "采购退货", "销售", "销售退货", "转仓进仓", "转仓出仓", "盘盈", "盘亏", "初始库存"}),
@@ -146,7 +128,7 @@ const PivotReportDescription &PivotReportDescription::sales()
         d.caption = QStringLiteral("销售综合查询报表");
         d.menuId = QStringLiteral("302");
         d.family = &PivotFamily::sales();
-        tradeHeader(d, lookup("客户名称", "wwDBLookupComboDlg2", "wwTable110", "customer"), QStringLiteral("customer"),
+        tradeHeader(d, lookupCriterion("客户名称", "wwDBLookupComboDlg2", "wwTable110", "customer"), QStringLiteral("customer"),
                     {QStringLiteral("零售"), QStringLiteral("批发")});
         d.placeholders.insert(QStringLiteral("customer"), QStringLiteral("wwDBLookupComboDlg2"));
         d.columns = tradeColumns();
@@ -169,7 +151,7 @@ const PivotReportDescription &PivotReportDescription::purchase()
         d.caption = QStringLiteral("采购综合查询报表");
         d.menuId = QStringLiteral("202");
         d.family = &PivotFamily::purchase();
-        tradeHeader(d, lookup("厂商名称", "wwDBLookupComboDlg2", "wwTable111", "suppier"), QStringLiteral("supplier"),
+        tradeHeader(d, lookupCriterion("厂商名称", "wwDBLookupComboDlg2", "wwTable111", "suppier"), QStringLiteral("supplier"),
                     {QStringLiteral("采购"), QStringLiteral("采购退货")});
         d.placeholders.insert(QStringLiteral("supplier"), QStringLiteral("wwDBLookupComboDlg2"));
         d.columns = tradeColumns();
@@ -191,7 +173,7 @@ const PivotReportDescription &PivotReportDescription::profit()
         d.caption = QStringLiteral("销售毛利明细表");
         d.menuId = QStringLiteral("502");
         d.family = &PivotFamily::profit();
-        tradeHeader(d, lookup("客户名称", "wwDBLookupComboDlg2", "wwTable110", "customer"), QStringLiteral("customer"),
+        tradeHeader(d, lookupCriterion("客户名称", "wwDBLookupComboDlg2", "wwTable110", "customer"), QStringLiteral("customer"),
                     {QStringLiteral("零售"), QStringLiteral("批发")});
         d.headerCriteria[3].label = QStringLiteral("类  别");
         d.placeholders.insert(QStringLiteral("customer"), QStringLiteral("wwDBLookupComboDlg2"));

@@ -1,5 +1,6 @@
 #include "client/settlement/SettlementDocuments.h"
 
+#include "client/documents/DescriptionParts.h"
 #include "client/settlement/AllocationLinesPanel.h"
 #include "client/settlement/SettlementKinds.h"
 
@@ -10,57 +11,13 @@ namespace {
 using D = DocumentDescription;
 using C = DocumentDescription::Command;
 
-D::Column col(const QString &field, const QString &title, int width = 0)
-{
-    D::Column c;
-    c.field = field;
-    c.title = title;
-    c.width = width;
-    return c;
-}
+using namespace DescriptionParts;
 
+// An amount the clerk never types: summed and tinted.
 D::Column money(const QString &field, const QString &title)
 {
-    D::Column c = col(field, title);
-    c.total = c.tinted = true;
+    D::Column c = summed(column(field, title));
     c.input = D::Column::Input::Never;
-    return c;
-}
-
-D::Column hidden(D::Column c)
-{
-    c.hidden = true;
-    return c;
-}
-
-D::Editor editor(D::Editor::Control control, const QString &label, const QString &field, int row)
-{
-    D::Editor e;
-    e.control = control;
-    e.label = label;
-    e.field = field;
-    e.row = row;
-    return e;
-}
-
-D::Editor lookup(const QString &label, const QString &field, int row, const QString &dataset, const QString &lookupField,
-                 const QString &title)
-{
-    D::Editor e = editor(D::Editor::Control::Lookup, label, field, row);
-    e.dataset = dataset;
-    e.lookupField = lookupField;
-    e.lookupTitle = title;
-    return e;
-}
-
-D::Criterion lookupCriterion(const QString &label, const QString &name, const QString &dataset, const QString &field)
-{
-    D::Criterion c;
-    c.control = D::Criterion::Control::Lookup;
-    c.label = label;
-    c.name = name;
-    c.dataset = dataset;
-    c.field = field;
     return c;
 }
 
@@ -92,25 +49,23 @@ D describe(const DocumentKind &kind, const SettlementTerms &t, const Words &w)
     d.criteria = {dates, lookupCriterion(w.partnerCriterion, QStringLiteral("wwDBLookupCombo1"), w.partnerDataset, w.partnerColumn),
                   lookupCriterion(QStringLiteral("部  门"), QStringLiteral("wwDBLookupCombo2"), QStringLiteral("wwTable33"),
                                   QStringLiteral("department"))};
-    D::Column no = col(QStringLiteral("no"), QStringLiteral("单据号"), 92);
-    no.footerText = QStringLiteral("合计");
-    d.listColumns = {no,
-                     col(QStringLiteral("date"), QStringLiteral("日期")),
-                     col(t.partnerField, w.partnerTitle),
-                     col(QStringLiteral("department"), QStringLiteral("部门名称")),
-                     col(QStringLiteral("employee"), QStringLiteral("经手人")),
-                     hidden(col(t.headerTable == u"paymentdetail" ? QStringLiteral("purchaseorderid") : QStringLiteral("salesorderid"), w.orderTitle)),
+    d.listColumns = {listNumber(),
+                     column(QStringLiteral("date"), QStringLiteral("日期")),
+                     column(t.partnerField, w.partnerTitle),
+                     column(QStringLiteral("department"), QStringLiteral("部门名称")),
+                     column(QStringLiteral("employee"), QStringLiteral("经手人")),
+                     hidden(t.headerTable == u"paymentdetail" ? QStringLiteral("purchaseorderid") : QStringLiteral("salesorderid"), w.orderTitle),
                      money(t.amountField, w.amountTitle),
                      money(t.carriedField, w.carriedListTitle),
-                     col(QStringLiteral("paymenttype"), QStringLiteral("结算方式")),
-                     col(QStringLiteral("madeby"), QStringLiteral("制单")),
-                     col(QStringLiteral("audit"), QStringLiteral("审核")),
-                     hidden(col(QStringLiteral("auditflag"), QStringLiteral("审核标志"))),
-                     hidden(col(QStringLiteral("tallyflag"), QStringLiteral("记帐标志"))),
-                     col(QStringLiteral("memo"), QStringLiteral("备注"), 175)};
-    D::Column documentNo = col(t.documentNoField, w.documentTitles[0], 92);
+                     column(QStringLiteral("paymenttype"), QStringLiteral("结算方式")),
+                     column(QStringLiteral("madeby"), QStringLiteral("制单")),
+                     column(QStringLiteral("audit"), QStringLiteral("审核")),
+                     hidden(QStringLiteral("auditflag"), QStringLiteral("审核标志")),
+                     hidden(QStringLiteral("tallyflag"), QStringLiteral("记帐标志")),
+                     column(QStringLiteral("memo"), QStringLiteral("备注"), 175)};
+    D::Column documentNo = column(t.documentNoField, w.documentTitles[0], 92);
     documentNo.footerText = QStringLiteral("合计");  // what the clerk chose: a row without it is untouched
-    D::Column memo = col(QStringLiteral("memo"), QStringLiteral("备注"), 175);
+    D::Column memo = column(QStringLiteral("memo"), QStringLiteral("备注"), 175);
     memo.input = D::Column::Input::Never;
     d.lineColumns = {documentNo, money(t.dueField, w.documentTitles[1]), money(t.settledField, w.documentTitles[2]),
                      money(t.openField, w.documentTitles[3]), money(t.appliedField, w.documentTitles[4]), memo};
