@@ -345,6 +345,7 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
     }
     close(connectionName);
     const QDeadlineTimer deadline(kOpenWaitMs);
+    bool retried = false;
     for (;;) {
         QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
         configure(d, serverName(name));
@@ -355,28 +356,34 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
         const QSqlError failure = d.lastError();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        // Closed to clients: a restore runs, or one was interrupted.
-        bool busy = false;
+        const QString live = serverName(name);
         {
             const std::unique_ptr<Maintenance> m = maintenance();
-            if (m->isOpen() && m->has(serverName(name)) && !m->acceptsConnections(serverName(name))) {
-                busy = !m->hold(serverName(name));
-                if (!busy)
-                    repair(*m, name);
-            } else if (m->isOpen() && !m->has(serverName(name)) && m->has(serverName(name) + kRetired) && m->hold(serverName(name))) {
-                repair(*m, name);
-                continue;
-            } else {
+            if (!m->isOpen()) {
                 if (error) *error = Result::fromSqlError(failure);
                 return {};
             }
+            // A restore, create or delete holds the name for its whole run: the
+            // database may be closed to clients, renamed aside or not there yet.
+            if (m->hold(live)) {
+                const bool interrupted = (m->has(live) && !m->acceptsConnections(live))
+                                         || (!m->has(live) && m->has(live + kRetired));
+                if (interrupted)
+                    repair(*m, name);
+                // One more try: the run that closed it may have ended meanwhile.
+                if (retried || (!interrupted && !m->has(live))) {
+                    if (error) *error = Result::fromSqlError(failure);
+                    return {};
+                }
+                retried = true;
+                continue;
+            }
         }
-        if (busy && deadline.hasExpired()) {
+        if (deadline.hasExpired()) {
             if (error) *error = Result::failure(busyText());
             return {};
         }
-        if (busy)
-            QThread::msleep(100);
+        QThread::msleep(100);
     }
 }
 

@@ -572,6 +572,14 @@ private slots:
                                                                         db::SqlDialect::quote(live + QStringLiteral("__old"))));
             if (state == u"new one in place")
                 run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db::SqlDialect::quote(live + QStringLiteral("__old")), quoted));
+            if (state == u"closed to clients" || state == u"renamed aside") {
+                // While the restore still runs, its lock on the name makes clients wait, then tells them why.
+                run(QStringLiteral("SELECT pg_advisory_lock(hashtext('durora:%1'))").arg(live));
+                db::Result said;
+                QVERIFY(!f.server().open(QStringLiteral("swap"), QStringLiteral("during"), &said).isOpen());
+                QCOMPARE(said.message(), QStringLiteral("数据库正在恢复或删除，请稍后再试！"));
+                QSqlDatabase::removeDatabase(QStringLiteral("during"));
+            }
             q = QSqlQuery();
             admin.close();
         }
