@@ -138,8 +138,8 @@ Database parse(const QString &name, const QString &text)
                 if (!ok || db.version <= 0)
                     throw std::runtime_error("schema line " + std::to_string(lineNo) + ": bad version");
                 current = nullptr;
-            } else if (t[0] == u"table" && t.size() == 2) {
-                db.tables.append(Table{bare(t[1]), {}, {}, {}});
+            } else if (t[0] == u"table" && (t.size() == 2 || (t.size() == 3 && t[2] == u"scratch"))) {
+                db.tables.append(Table{bare(t[1]), {}, {}, {}, t.size() == 3});
                 current = &db.tables.last();
             } else if (t[0] == u"row" && t.size() >= 2) {
                 SeedRow r{bare(t[1]), {}};

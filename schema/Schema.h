@@ -30,6 +30,9 @@ struct Table {
     QList<Column> columns;
     QStringList primaryKey;
     QList<Index> indexes;
+    // Report work tables: refilled by every run, only ever from checked
+    // columns of the same widths, and worth nothing after a crash.
+    bool scratch = false;
 
     int columnIndex(const QString &column) const;  // case-insensitive, -1 if absent
     const Column *column(const QString &column) const;

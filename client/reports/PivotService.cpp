@@ -164,6 +164,14 @@ private:
 
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &binds, db::Result *error)
 {
+    // The server prepares no TRUNCATE or ANALYZE; statements without values run as they are.
+    if (binds.isEmpty()) {
+        if (!query.exec(sql)) {
+            *error = db::Result::fromSqlError(query.lastError());
+            return false;
+        }
+        return true;
+    }
     if (!query.prepare(sql)) {
         *error = db::Result::fromSqlError(query.lastError());
         return false;
@@ -191,9 +199,10 @@ bool holdWorkTables(db::TransactionGuard &guard, const PivotFamily &f, db::Resul
 
 bool empty(QSqlDatabase database, const PivotFamily &f, db::Result *error)
 {
+    const auto &dialect = db::SqlDialect::of(database);
     QSqlQuery query(database);
     for (const QString &t : {f.stage1, f.stage2, f.stage3})
-        if (!exec(query, QStringLiteral("DELETE FROM ") + q(t), {}, error))
+        if (!exec(query, dialect.emptyTable(t), {}, error))
             return false;
     return true;
 }
@@ -349,6 +358,9 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
         step = 4;
     } else if (headers > 1) {
         if (!exec(query, statements.stage1(), statements.binds(), &error))
+            return error;
+        if (const QString refresh = db::SqlDialect::of(database).refreshStatistics(family.stage1);
+            !refresh.isEmpty() && !exec(query, refresh, {}, &error))
             return error;
         if (!advance())
             return db::Result::refused(cancelledText());

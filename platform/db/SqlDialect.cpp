@@ -95,8 +95,9 @@ QStringList SqlDialect::createTableStatements(const schema::Table &t) const
             d += QStringLiteral(" NOT NULL");
         if (!c.defaultValue.isEmpty())
             d += QStringLiteral(" DEFAULT ") + defaultLiteral(c);
-        // SQLite does not enforce VARCHAR widths; refuse over-long text as the server would.
-        if (isSqlite() && c.type == ColumnType::Text && c.width > 0)
+        // SQLite does not enforce VARCHAR widths; refuse over-long text as the
+        // server would. Work tables are filled from columns checked already.
+        if (isSqlite() && !t.scratch && c.type == ColumnType::Text && c.width > 0)
             d += QStringLiteral(" CHECK (length(%1) <= %2)").arg(quote(c.name)).arg(c.width);
         defs << d;
     }
@@ -106,7 +107,9 @@ QStringList SqlDialect::createTableStatements(const schema::Table &t) const
         defs << QStringLiteral("PRIMARY KEY (%1)").arg(cols.join(u", "));
     }
     QStringList out;
-    out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(t.name), defs.join(u", "));
+    // The server writes no log for work tables: a run refills them anyway.
+    const QString kind = t.scratch && !isSqlite() ? QStringLiteral("UNLOGGED TABLE") : QStringLiteral("TABLE");
+    out << QStringLiteral("CREATE %1 %2 (%3)").arg(kind, quote(t.name), defs.join(u", "));
     for (const schema::Index &ix : t.indexes) {
         QStringList cols;
         for (const QString &k : ix.columns) cols << quote(k);
@@ -262,6 +265,18 @@ QString SqlDialect::lockTable(const QString &table) const
 {
     // BEGIN IMMEDIATE already holds SQLite's single write lock.
     return isSqlite() ? QString() : QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quote(table));
+}
+
+QString SqlDialect::emptyTable(const QString &table) const
+{
+    // SQLite's unconditioned DELETE truncates; PostgreSQL's would leave every row dead.
+    return (isSqlite() ? QStringLiteral("DELETE FROM ") : QStringLiteral("TRUNCATE ")) + quote(table);
+}
+
+QString SqlDialect::refreshStatistics(const QString &table) const
+{
+    // Without fresh figures the server plans a grouping of a refilled table as a sort on disk.
+    return isSqlite() ? QString() : QStringLiteral("ANALYZE ") + quote(table);
 }
 
 namespace {

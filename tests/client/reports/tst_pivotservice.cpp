@@ -467,15 +467,17 @@ void PivotServiceTest::runsOfTwoWorkstationsFollowOneAnother()
     const db::Result run = PivotService::run(f.db, inv, first, &mine, [&](int step, int) {
         if (step == 3) {
             // Another workstation reads and starts its own run while this one holds the tables.
-            QSqlQuery q(other);
-            q.exec(QStringLiteral("SELECT \"goodsid\", \"quantity\" FROM \"stockdetailtemp3\" ORDER BY 1"));
-            while (q.next())
-                seenDuringRun << q.value(0).toString() + u'=' + q.value(1).toString();
             other.close();
             const QString name = other.connectionName();
-            thread = QThread::create([&theirRun, &theirs, &second, &inv, name] {
+            thread = QThread::create([&theirRun, &theirs, &second, &inv, &seenDuringRun, name] {
                 QSqlDatabase mineToo = QSqlDatabase::cloneDatabase(name, QStringLiteral("second-thread"));
                 mineToo.open();
+                {
+                    QSqlQuery q(mineToo);
+                    q.exec(QStringLiteral("SELECT \"goodsid\", \"quantity\" FROM \"stockdetailtemp3\" ORDER BY 1"));
+                    while (q.next())
+                        seenDuringRun << q.value(0).toString() + u'=' + q.value(1).toString();
+                }
                 theirRun = PivotService::run(mineToo, inv, second, &theirs);
                 mineToo.close();
             });
@@ -490,7 +492,9 @@ void PivotServiceTest::runsOfTwoWorkstationsFollowOneAnother()
     QSqlDatabase::removeDatabase(QStringLiteral("second-thread"));
     QVERIFY2(theirRun.ok(), qPrintable(theirRun.detail()));
 
-    QCOMPARE(seenDuringRun, QStringList({"A001=10", "B002=4"}));  // the earlier result, whole
+    // A whole result, never a half-filled table: the earlier one, or this run's when the reader waited for it.
+    QVERIFY2(seenDuringRun == QStringList({"A001=10", "B002=4"}) || seenDuringRun == QStringList({"A001=4", "B002=2"}),
+             qPrintable(seenDuringRun.join(u' ')));
     QCOMPARE(describe(mine, mine.rows()),
              QStringList({"A001/01 x=4,0,0,0,0,0,0,0 q=4", "B002/01 x=2,0,0,0,0,0,0,0 q=2"}));
     QCOMPARE(describe(theirs, theirs.rows()),
