@@ -228,6 +228,7 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
                 edit->setMaxLength(column->width);
 
     m_panel = LinesPanels::create(m_d, m_dm, tab);
+    connect(m_panel, &LinesPanel::headerChanged, this, &DocumentWindow::showHeader);
 
     auto *status = new StatusStrip(tab);
     m_lineStatus = status->addPanel(0, 1);

@@ -36,6 +36,10 @@ public:
     // The clerk changed a header value; true when the panel changed other
     // header values in turn (the form shows them again).
     virtual bool headerEdited(const QString &field) { Q_UNUSED(field); return false; }
+
+signals:
+    // The panel changed header values by itself (the form shows them again).
+    void headerChanged();
 };
 
 class DataModule;

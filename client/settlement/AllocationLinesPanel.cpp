@@ -198,6 +198,7 @@ void AllocationLinesPanel::allocate(OpenDocumentsList *list, qint64 documentId, 
         && Money::fromVariant(values.value(m_a.terms->appliedField)) > Money::fromVariant(values.value(m_a.terms->dueField))) {
         Prompt::info(m_a.overAllocationText, Prompt::defaultCaption(), this);
         m_header->setValue(m_a.terms->amountField, QVariant());
+        emit headerChanged();
         emptyAllocation();
     }
     if (isEmptyValue(m_lines->value(m_a.terms->documentNoField)))

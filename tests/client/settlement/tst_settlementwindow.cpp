@@ -299,6 +299,30 @@ private slots:
         QVERIFY(!c.data.value("sales", "tallyflag", "salesid", 1).toBool());
         w.shoot(QStringLiteral("receipt-list"));
     }
+
+    // A receipt that would take more than the delivery is owed: the clerk is told, and the
+    // emptied amount shows empty in the form at once.
+    void overAllocationEmptiesTheAmount()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        c.document("sales", 3, 1, "1000");
+        // An earlier receipt gave back 200.00, so 1,200.00 is open on a delivery of 1,000.00.
+        c.data.insert("receivalinvoice", {{"receivalinvoiceid", "9"}, {"receivalid", 9}, {"salesno", "XS3"}, {"salesid", "3"},
+                                          {"aramount", QVariant::fromValue(m("1000"))},
+                                          {"receivalamount", QVariant::fromValue(m("-200"))}});
+        Window w(c, SettlementDocuments::receipt());
+        w.command(1);
+        w.setDate();
+        w.pick("employee", DocumentFixture::Employee);
+        w.pick("customer", Customer);
+        w.type("receivalamount", QStringLiteral("2000"));
+        w.panel()->chooseAction()->trigger();
+        OpenDocumentsList *deliveries = w.panel()->openList(0);
+        QVERIFY(deliveries->select("XS3"));
+        emit deliveries->grid()->rowActivated(0);
+        QCOMPARE(c.prompt.texts(), QStringList{"收款金额不能大于应收金额！"});
+        QCOMPARE(w.editorText("receivalamount"), QString());
+    }
 };
 
 QTEST_MAIN(TestSettlementWindow)
