@@ -59,7 +59,11 @@ public:
     }
     int sessionsOn(const QString &serverDatabase)
     {
-        return value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"), serverDatabase).toInt();
+        // The server's own workers (autovacuum) are not users; they give way to a drop or rename.
+        return value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                                    "AND backend_type = 'client backend'"),
+                     serverDatabase)
+            .toInt();
     }
     Result run(const QString &statement)
     {
