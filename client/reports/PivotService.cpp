@@ -124,7 +124,8 @@ public:
 
     // The sums per goods and colour in one grouped pass over stage 1, each
     // described by its line of the first header that holds it (the row the
-    // stage-by-stage fill would have met first).
+    // stage-by-stage fill would have met first). The description is looked up
+    // by the lines' key, one probe per result row, never by a scan of the lines.
     QString stage3() const
     {
         QStringList summed = sizeColumns();
@@ -135,15 +136,20 @@ public:
             sums << QStringLiteral("SUM(%1) AS %1").arg(q(c));
             picked << QStringLiteral("g.") + q(c);
         }
+        const QString g = q(QStringLiteral("goodsid")), c = q(QStringLiteral("colorno"));
+        const auto described = [&](const QString &column) {
+            return QStringLiteral("(SELECT l.%1 FROM %2 l WHERE l.%3 = g.k AND l.%4 = g.%4 AND l.%5 = g.%5)")
+                .arg(q(column), q(m_f.lineTable), q(m_f.headerKey), g, c);
+        };
+        QStringList values = {QStringLiteral("g.") + g, QStringLiteral("g.") + c};
+        for (const QString &column : goodsColumns().mid(2))
+            values << described(column);
+        values << picked << described(QStringLiteral("brand")) << described(QStringLiteral("kind"));
         QStringList targets = goodsColumns() + summed;
         targets << m_f.resultBrand << QStringLiteral("kind");
-        const QString g = q(QStringLiteral("goodsid")), c = q(QStringLiteral("colorno"));
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4, l.%5, l.%6 "
-                              "FROM (SELECT %7, %8, MIN(%9) AS k, %10 FROM %11 GROUP BY %7, %8) g "
-                              "JOIN %12 l ON l.%13 = g.k AND l.%7 = g.%7 AND l.%8 = g.%8")
-            .arg(q(m_f.stage3), quotedList(targets), qualified(QStringLiteral("l"), goodsColumns()), picked.join(u", "),
-                 q(QStringLiteral("brand")), q(QStringLiteral("kind")), g, c, q(m_f.stageKey), sums.join(u", "),
-                 q(m_f.stage1), q(m_f.lineTable), q(m_f.headerKey));
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT %4, %5, MIN(%6) AS k, %7 FROM %8 GROUP BY %4, %5) g")
+            .arg(q(m_f.stage3), quotedList(targets), values.join(u", "), g, c, q(m_f.stageKey), sums.join(u", "),
+                 q(m_f.stage1));
     }
 
     // Each goods and colour once, as described in stage 3.
@@ -359,8 +365,9 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     } else if (headers > 1) {
         if (!exec(query, statements.stage1(), statements.binds(), &error))
             return error;
-        if (const QString refresh = db::SqlDialect::of(database).refreshStatistics(family.stage1);
-            !refresh.isEmpty() && !exec(query, refresh, {}, &error))
+        const QString refresh = db::SqlDialect::of(database).refreshStatistics(
+            family.stage1, {QStringLiteral("goodsid"), QStringLiteral("colorno")});
+        if (!refresh.isEmpty() && !exec(query, refresh, {}, &error))
             return error;
         if (!advance())
             return db::Result::refused(cancelledText());

@@ -273,10 +273,14 @@ QString SqlDialect::emptyTable(const QString &table) const
     return (isSqlite() ? QStringLiteral("DELETE FROM ") : QStringLiteral("TRUNCATE ")) + quote(table);
 }
 
-QString SqlDialect::refreshStatistics(const QString &table) const
+QString SqlDialect::refreshStatistics(const QString &table, const QStringList &columns) const
 {
-    // Without fresh figures the server plans a grouping of a refilled table as a sort on disk.
-    return isSqlite() ? QString() : QStringLiteral("ANALYZE ") + quote(table);
+    // Without figures for a refilled table the server plans its grouping as
+    // a sort on disk; a sample of the grouped columns is enough.
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << quote(c);
+    return isSqlite() ? QString() : QStringLiteral("ANALYZE %1 (%2)").arg(quote(table), quoted.join(u", "));
 }
 
 namespace {

@@ -41,8 +41,9 @@ public:
     QString lockTable(const QString &table) const;
     // Removes every row of a table inside the current transaction.
     QString emptyTable(const QString &table) const;
-    // Tells the planner what a table holds now (empty when not needed).
-    QString refreshStatistics(const QString &table) const;
+    // Tells the planner what a refilled table holds in the columns it will
+    // group by (empty when not needed).
+    QString refreshStatistics(const QString &table, const QStringList &columns) const;
 
     // The schema version a database records about itself (0: none recorded).
     // SQLite keeps it in the file header, PostgreSQL as the database's comment.
