@@ -348,11 +348,12 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
         return {};
     }
     close(connectionName);
+    const QString live = serverName(name);
     const QDeadlineTimer deadline(kOpenWaitMs);
     bool retried = false;
     for (;;) {
         QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
-        configure(d, serverName(name));
+        configure(d, live);
         if (d.open()) {
             if (error) *error = Result();
             return d;
@@ -360,7 +361,6 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
         const QSqlError failure = d.lastError();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        const QString live = serverName(name);
         {
             const std::unique_ptr<Maintenance> m = maintenance();
             if (!m->isOpen()) {

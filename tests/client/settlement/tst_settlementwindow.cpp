@@ -322,6 +322,7 @@ private slots:
         emit deliveries->grid()->rowActivated(0);
         QCOMPARE(c.prompt.texts(), QStringList{"收款金额不能大于应收金额！"});
         QCOMPARE(w.editorText("receivalamount"), QString());
+        w.shoot(QStringLiteral("receipt-over-allocation"));
     }
 };
 
