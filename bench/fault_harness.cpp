@@ -7,10 +7,9 @@
 //   DURORA_TEST_PG_HOST, DURORA_TEST_PG_PORT and DURORA_TEST_PG_USER.
 // Prints "faults <name> <count>" lines; exits 1 when any count is not 0.
 #include "bench/BenchServer.h"
-#include "client/documents/DocumentDescription.h"
 #include "client/documents/DocumentLifecycle.h"
 #include "client/documents/DocumentStore.h"
-#include "client/documents/PurchaseDocuments.h"
+#include "client/documents/TradeKinds.h"
 #include "platform/db/DbServer.h"
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
@@ -80,7 +79,7 @@ int runWorker()
         std::fprintf(stderr, "worker: %s\n", qPrintable(r.message()));
         return 1;
     }
-    const DocumentKind &kind = PurchaseDocuments::receipt().kind;
+    const DocumentKind &kind = TradeKinds::purchaseReceipt();
     const QVariantMap header{{"type", "采购"}, {"date", QDateTime(QDate(2004, 2, 1), QTime(0, 0))},
                              {"supplier", "厂甲"}, {"department", "采购部"}, {"employee", "张三"}};
     for (int n = 1;; ++n) {

@@ -1,7 +1,7 @@
 #include "client/documents/PurchaseDocuments.h"
 
 #include "client/documents/DescriptionParts.h"
-#include "client/documents/LineComputation.h"
+#include "client/documents/TradeKinds.h"
 
 namespace PurchaseDocuments {
 
@@ -10,37 +10,6 @@ namespace {
 using D = DocumentDescription;
 using C = DocumentDescription::Command;
 using namespace DescriptionParts;
-
-DocumentKind::StockNote stockNote(const QString &counter, const QString &reference, const QString &type)
-{
-    return DocumentKind::StockNote::make(counter, reference, type, DocumentKind::StockNote::Direction::Copy);
-}
-
-DocumentKind purchaseKind(const QString &name, int direction, const QString &counter)
-{
-    DocumentKind k;
-    k.name = name;
-    k.headerTable = QStringLiteral("purchase");
-    k.lineTable = QStringLiteral("purchasedetail");
-    k.idField = QStringLiteral("purchaseid");
-    k.memoField = QStringLiteral("demo");
-    k.direction = direction;
-    k.counter = counter;
-    k.editableFields = {"type", "date", "supplier", "department", "employee", "demo"};
-    k.required = {
-        {"type", false, QStringLiteral("采购类别不能为空！")},
-        {"date", false, QStringLiteral("采购日期不能为空！")},
-        {"employee", false, QStringLiteral("经手人不能为空！")},
-        {"goodsid", true, QStringLiteral("货品编码不能为空！")},
-        {"colorno", true, QStringLiteral("货品颜色不能为空！")},
-    };
-    k.totals = {{"quantitysum", "quantity"}, {"amountsum", "amount"}};
-    k.negatedHeaderFields = {"quantitysum", "amountsum"};
-    k.negatedLineFields = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity", "amount"};
-    k.computeLine = LineComputation::quantityAndAmount;
-    k.messages = DocumentMessages::standard(name);
-    return k;
-}
 
 QList<D::Column> listColumns()
 {
@@ -110,8 +79,7 @@ void commonParts(D &d)
 D makeReceipt()
 {
     D d;
-    d.kind = purchaseKind(QStringLiteral("采购收货单"), 1, QStringLiteral("purchaseno_1"));
-    d.kind.stockNotes = {stockNote(QStringLiteral("stockno_1"), QStringLiteral("采购收货单"), QString())};
+    d.kind = TradeKinds::purchaseReceipt();
     d.windowName = QStringLiteral("TForm17");
     d.caption = QStringLiteral("采购收货单");
     d.listTab = QStringLiteral("采购收货单列表");
@@ -144,10 +112,7 @@ D makeReceipt()
 D makeReturn()
 {
     D d;
-    d.kind = purchaseKind(QStringLiteral("采购退货单"), -1, QStringLiteral("purchaseno_2"));
-    d.kind.lastIdOnDelete = true;
-    d.kind.messages.useShortPosting();
-    d.kind.stockNotes = {stockNote(QStringLiteral("stockno_2"), QStringLiteral("采购退货单"), QStringLiteral("采购退货"))};
+    d.kind = TradeKinds::purchaseReturn();
     d.windowName = QStringLiteral("TForm26");
     d.caption = QStringLiteral("采购退货单");
     d.listTab = QStringLiteral("采购退货单列表");

@@ -1,7 +1,7 @@
 #include "client/documents/SalesDocuments.h"
 
 #include "client/documents/DescriptionParts.h"
-#include "client/documents/LineComputation.h"
+#include "client/documents/TradeKinds.h"
 
 namespace SalesDocuments {
 
@@ -9,51 +9,7 @@ namespace {
 
 using D = DocumentDescription;
 using C = DocumentDescription::Command;
-using Note = DocumentKind::StockNote;
 using namespace DescriptionParts;
-
-// The sales lines carry the discount columns after unitprice; the stock note
-// takes goodsid .. unitprice as they are, then amount, brand and kind.
-QList<QPair<int, int>> stockLineMap()
-{
-    QList<QPair<int, int>> map;
-    for (int p = 1; p <= 16; ++p)
-        map.append({p, p});
-    map << QPair<int, int>{20, 17} << QPair<int, int>{23, 20} << QPair<int, int>{24, 21};
-    return map;
-}
-
-DocumentKind salesKind(const QString &name, int direction, const QString &counter, const QString &stockCounter,
-                       const QString &stockType)
-{
-    DocumentKind k;
-    k.name = name;
-    k.headerTable = QStringLiteral("sales");
-    k.lineTable = QStringLiteral("salesdetail");
-    k.idField = QStringLiteral("salesid");
-    k.memoField = QStringLiteral("memo");
-    k.direction = direction;
-    k.counter = counter;
-    k.editableFields = {"type", "date", "customer", "department", "employee", "memo"};
-    k.required = {
-        {"type", false, QStringLiteral("销售类别不能为空！")},
-        {"date", false, QStringLiteral("销售日期不能为空！")},
-        {"employee", false, QStringLiteral("经手人不能为空！")},
-        {"goodsid", true, QStringLiteral("货品编码不能为空！")},
-        {"colorno", true, QStringLiteral("货品颜色不能为空！")},
-    };
-    k.totals = {{"quantitysum", "quantity"}, {"discountsum", "discount"}, {"amountsum", "amount"}};
-    k.negatedHeaderFields = {"quantitysum", "discountsum", "amountsum"};
-    // The rate and the price keep their sign; the computation redoes the rest.
-    k.negatedLineFields = DocumentKind::sizesAndQuantity() << "discount" << "otherdiscount" << "amount";
-    k.computeLine = LineComputation::discounted;
-    k.messages = DocumentMessages::standard(name);
-    // Goods leave on a delivery and come back on a return: the note runs against the document.
-    Note note = Note::make(stockCounter, name, stockType, Note::Direction::Negate);
-    note.lineMap = stockLineMap();
-    k.stockNotes = {note};
-    return k;
-}
 
 QList<D::Column> listColumns()
 {
@@ -128,9 +84,7 @@ void commonParts(D &d, bool delivery)
 D makeDelivery()
 {
     D d;
-    d.kind = salesKind(QStringLiteral("销售发货单"), 1, QStringLiteral("salesno_1"), QStringLiteral("stockno_2"),
-                       QStringLiteral("销售"));
-    d.kind.lastIdOnDelete = true;
+    d.kind = TradeKinds::salesDelivery();
     d.windowName = QStringLiteral("TForm20");
     d.caption = QStringLiteral("销售发货单");
     d.headerDataset = QStringLiteral("wwTable45");
@@ -159,10 +113,7 @@ D makeDelivery()
 D makeReturn()
 {
     D d;
-    d.kind = salesKind(QStringLiteral("销售退货单"), -1, QStringLiteral("salesno_2"), QStringLiteral("stockno_1"),
-                       QStringLiteral("销售退货"));
-    d.kind.lastIdOnSave = false;
-    d.kind.messages.deleteQuestion = QStringLiteral("单据是否确定删除？");
+    d.kind = TradeKinds::salesReturn();
     d.windowName = QStringLiteral("TForm27");
     d.caption = QStringLiteral("销售退货单");
     d.headerDataset = QStringLiteral("wwTable48");
