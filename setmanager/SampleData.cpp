@@ -3,6 +3,8 @@
 
 #include "setmanager/SampleSettlements.h"
 
+#include "client/documents/DocumentLifecycle.h"
+#include "client/documents/TradeKinds.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "schema/Schema.h"
@@ -469,6 +471,16 @@ bool writeDeliveries(Writer &w, const QString &madeBy, const QDateTime &today)
     return true;
 }
 
+// The earlier documents of a kind go through the audit as a clerk's would,
+// stock notes and all; the latest one is left for the clerk to audit.
+db::Result auditAllButLatest(QSqlDatabase database, const DocumentKind &kind, qsizetype documents, const QString &madeBy)
+{
+    for (qint64 id = 1; id < documents; ++id)
+        if (const db::Result r = DocumentLifecycle::audit(database, kind, id, {madeBy, 1}, QStringLiteral("总仓")); !r)
+            return r;
+    return {};
+}
+
 }  // namespace
 
 db::Result fillSampleData(QSqlDatabase database, const QString &madeBy, const QDateTime &today)
@@ -483,7 +495,11 @@ db::Result fillSampleData(QSqlDatabase database, const QString &madeBy, const QD
         return w.result();
     if (const db::Result r = writeSampleSettlements(database, madeBy, today); !r)
         return r;
-    return fillSampleStockDocuments(database, madeBy, today);
+    if (const db::Result r = fillSampleStockDocuments(database, madeBy, today); !r)
+        return r;
+    if (const db::Result r = auditAllButLatest(database, TradeKinds::purchaseReceipt(), kPurchases.size(), madeBy); !r)
+        return r;
+    return auditAllButLatest(database, TradeKinds::salesDelivery(), kDeliveries.size(), madeBy);
 }
 
 }  // namespace setmanager

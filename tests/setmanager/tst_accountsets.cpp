@@ -408,8 +408,13 @@ private slots:
                 totals[q.value(0).toLongLong()].first += sum;
                 totals[q.value(0).toLongLong()].second += Money::fromVariant(q.value(11));
             }
-            QVERIFY(q.exec(QStringLiteral("SELECT \"%1\", \"no\", \"code\", \"quantitysum\", \"amountsum\", \"auditflag\" FROM \"%2\" ORDER BY \"%1\"").arg(key, kind)));
+            // All but the latest are audited, each with the one stock note its audit writes.
+            QSqlQuery notes(d);
+            notes.prepare(QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"salesorderno\" = ? AND \"auditflag\" = ?"));
+            QVERIFY(q.exec(QStringLiteral("SELECT \"%1\", \"no\", \"code\", \"quantitysum\", \"amountsum\", \"auditflag\", \"direction\" FROM \"%2\" "
+                                          "ORDER BY \"%1\"").arg(key, kind)));
             qint64 expectedId = 0;
+            const qint64 documents = count(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"direction\" = 1").arg(kind));
             while (q.next()) {
                 ++expectedId;
                 QCOMPARE(q.value(0).toLongLong(), expectedId);
@@ -417,7 +422,13 @@ private slots:
                 QCOMPARE(q.value(1).toString(), QStringLiteral("0000000") + QString::number(expectedId));
                 QCOMPARE(q.value(3).toInt(), totals.value(expectedId).first);
                 QCOMPARE(Money::fromVariant(q.value(4)), totals.value(expectedId).second);
-                QCOMPARE(db::SqlDialect::of(d).fromDb(q.value(5), schema::ColumnType::Bool).toBool(), false);
+                // The latest delivery or receipt, and the sample return, wait for the clerk.
+                const bool audited = q.value(6).toInt() == 1 && expectedId < documents;
+                QCOMPARE(db::SqlDialect::of(d).fromDb(q.value(5), schema::ColumnType::Bool).toBool(), audited);
+                notes.addBindValue((sales ? QStringLiteral("销售发货单") : QStringLiteral("采购收货单")) + q.value(1).toString());
+                notes.addBindValue(db::SqlDialect::of(d).toDb(true, schema::ColumnType::Bool));
+                QVERIFY(notes.exec() && notes.next());
+                QCOMPARE(notes.value(0).toInt(), audited ? 1 : 0);
             }
             QCOMPARE(qsizetype(expectedId), totals.size());
         }
