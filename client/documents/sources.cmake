@@ -17,6 +17,7 @@ target_sources(durora_engine PRIVATE
 target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.h
   ${CMAKE_CURRENT_LIST_DIR}/DatePicker.cpp ${CMAKE_CURRENT_LIST_DIR}/DatePicker.h
+  ${CMAKE_CURRENT_LIST_DIR}/DescribedWindows.h
   ${CMAKE_CURRENT_LIST_DIR}/DescriptionParts.cpp ${CMAKE_CURRENT_LIST_DIR}/DescriptionParts.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentDescription.h
   ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentWindow.h

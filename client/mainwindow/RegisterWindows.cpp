@@ -6,6 +6,7 @@ void registerDocumentWindows();
 void registerAdminWindows();
 void registerReportWindows();
 void registerWarehouseWindows();
+void registerSettlementWindows();
 
 namespace WindowRegistry {
 
@@ -16,6 +17,7 @@ void registerAll()
     registerAdminWindows();
     registerReportWindows();
     registerWarehouseWindows();
+    registerSettlementWindows();
 }
 
 }  // namespace WindowRegistry
