@@ -324,8 +324,8 @@ private slots:
             dialog->reject();
         });
         QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
-        QCOMPARE(seen, (QStringList{"查看：", "文件名称(&N)：", "文件类型：", "保存(&S)", "取消"}));
-        QCOMPARE(question, QStringLiteral("old 已经存在。\n你想要替换它么？|是(&Y)|否(&N)"));
+        QCOMPARE(seen, (QStringList{"查找范围：", "文件名称(&N)：", "文件类型：", "保存(&S)", "取消"}));
+        QCOMPARE(question, QStringLiteral("old 已存在。\n您想要替换它吗？|是(&Y)|否(&N)"));
         QVERIFY(w.fileBox()->text().isEmpty());
     }
 

@@ -420,7 +420,8 @@ void PivotReportWindowTest::pickListsOfferTheirTables()
     // Typing narrows the list to the values holding what is typed.
     sales.show();
     auto *customer = sales.headerCriteria()->findChild<QComboBox *>("wwDBLookupComboDlg2");
-    QTest::keyClicks(customer->lineEdit(), QStringLiteral("百货"));
+    for (const QChar ch : QStringLiteral("百货"))
+        QTest::sendKeyEvent(QTest::Click, customer->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
     QCompleter *completer = customer->completer();
     QCOMPARE(completer->completionCount(), 1);
     QCOMPARE(completer->currentCompletion(), QStringLiteral("东方百货"));
