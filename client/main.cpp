@@ -10,6 +10,7 @@
 #include "client/session/LoginWindow.h"
 #include "client/session/SplashWindow.h"
 #include "platform/log/ErrorLog.h"
+#include "platform/settings/Localization.h"
 #include "platform/settings/Settings.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     // "tradedesk report ...": the reports without a display.
     if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
         QCoreApplication app(argc, argv);
+        Localization::install(app);
         QFile in, out, errFile;
         in.open(stdin, QIODevice::ReadOnly);
         out.open(stdout, QIODevice::WriteOnly);
@@ -33,6 +35,7 @@ int main(int argc, char *argv[])
         return ReportCommandLine::run(app.arguments().mid(2), &in, &out, err);
     }
     QApplication app(argc, argv);
+    Localization::install(app);
     ClientStyle::apply(app);
     WindowRegistry::registerAll();
 

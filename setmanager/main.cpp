@@ -3,11 +3,10 @@
 #include "setmanager/CommandLine.h"
 #include "setmanager/Wizard.h"
 
+#include "platform/settings/Localization.h"
+
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTextStream>
-#include <QTranslator>
 #include <cstdio>
 
 using namespace setmanager;
@@ -20,6 +19,7 @@ int main(int argc, char **argv)
 
     if (!wantsWizard(arguments)) {
         QCoreApplication app(argc, argv);
+        Localization::install(app);
         QTextStream out(stdout), err(stderr), in(stdin);
         return runCommandLine(arguments, out, err, in);
     }
@@ -28,11 +28,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("setkeeper"));
     // Windows hide and show in turn; the wizard says when the run is over.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt's own dialogs (the file dialogs) in Chinese, where the translation is installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // Qt's own dialogs (the file dialogs) in Chinese, dates and numbers in the set locale.
+    Localization::install(app);
     Wizard wizard;
     if (!arguments.isEmpty() && arguments.first() == u"--screenshot") {
         // Hidden option: grabs every step window as a PNG, for checking by eye.

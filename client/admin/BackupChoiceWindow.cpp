@@ -37,6 +37,14 @@ BackupChoiceWindow::BackupChoiceWindow(DataModule *dm, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
+void BackupChoiceWindow::showEvent(QShowEvent *event)
+{
+    BusinessWindow::showEvent(event);
+    // A window of its own: nothing places it unless we do.
+    if (isWindow())
+        DialogParts::centreOnMainWindow(this);
+}
+
 void BackupChoiceWindow::choose()
 {
     QPointer<BackupChoiceWindow> self(this);

@@ -132,6 +132,12 @@ void SetFileDialog::markFinished()
     m_cancel->setText(QStringLiteral("完成"));
 }
 
+void SetFileDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    DialogParts::centreOnMainWindow(this);
+}
+
 void SetFileDialog::done(int result)
 {
     // Not while the work runs: the set would be left half done.

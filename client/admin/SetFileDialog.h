@@ -57,6 +57,7 @@ protected:
     void markFinished();
 
     void done(int result) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     virtual void browse() = 0;

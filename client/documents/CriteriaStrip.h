@@ -2,6 +2,8 @@
 // The criteria strip above a list: date ranges, fixed lists and lookups the
 // list filter reads by name, with the search and clear buttons. Document
 // windows and report windows describe their criteria and share the strip.
+// A lookup lists the values of its dataset (with a second column where one is
+// described); what the clerk types narrows the list to the values holding it.
 #include "client/datamodule/CriteriaSource.h"
 
 #include <QHash>
@@ -19,6 +21,7 @@ struct CriterionDescription {
     QStringList items;   // Combo
     QString dataset;     // Lookup: the list it offers
     QString field;       // Lookup: the column it shows
+    QString detailField; // Lookup: a column shown beside it in the list ("name" beside the goods code)
 };
 
 class CriteriaStrip : public QWidget, public CriteriaSource {
@@ -31,6 +34,8 @@ public:
     QDate criterionDate(const QString &control) const override;
     // Empties every control.
     void clear();
+    // Takes the dates typed in the pickers: false, after the notice, when one is no date.
+    bool commitDates();
 
 signals:
     void searchRequested();

@@ -110,11 +110,9 @@ void HeaderForm::setEditable(bool editable)
             edit->setReadOnly(readOnly);
         else if (auto *combo = qobject_cast<QComboBox *>(w))
             setComboReadOnly(combo, readOnly);
-        else if (auto *date = qobject_cast<DatePicker *>(w)) {
+        else if (auto *date = qobject_cast<DatePicker *>(w))
             date->setReadOnly(readOnly);
-            date->setCalendarPopup(!readOnly);
-            date->setButtonSymbols(readOnly ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
-        } else if (auto *lookup = qobject_cast<LookupField *>(w))
+        else if (auto *lookup = qobject_cast<LookupField *>(w))
             lookup->setEditable(!readOnly);
     }
 }

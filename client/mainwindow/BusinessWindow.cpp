@@ -5,6 +5,7 @@
 #include "client/mainwindow/DataNotices.h"
 #include "client/mainwindow/Shell.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 
@@ -46,13 +47,25 @@ void BusinessWindow::sendState(int number)
 
 void BusinessWindow::attachNavigator(Dataset *list)
 {
-    if (m_navigatorList == list)
+    if (m_navigatorList == list && !m_navigatorView)
         return;
+    m_navigatorView = nullptr;
     m_navigatorList = list;
     emit navigatorChanged(list);
 }
 
 Dataset *BusinessWindow::navigatorList() const { return m_navigatorList; }
+
+void BusinessWindow::attachNavigatorView(QAbstractItemView *view)
+{
+    if (m_navigatorView == view && !m_navigatorList)
+        return;
+    m_navigatorList = nullptr;
+    m_navigatorView = view;
+    emit navigatorViewChanged(view);
+}
+
+QAbstractItemView *BusinessWindow::navigatorView() const { return m_navigatorView; }
 
 QMenu *BusinessWindow::mainContextMenu(int which) const
 {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class Dataset;
+class QAbstractItemView;
 class QAction;
 class QMenu;
 class Shell;
@@ -47,6 +48,10 @@ public:
     // detaches it (windows detach while a record is edited).
     void attachNavigator(Dataset *list);
     Dataset *navigatorList() const;
+    // The rows of a grid that shows no dataset (the report results); it
+    // replaces an attached list, as attachNavigator replaces the view.
+    void attachNavigatorView(QAbstractItemView *view);
+    QAbstractItemView *navigatorView() const;
 
     // The frame's grid context menus: 1 with the posting commands (purchase
     // and sales documents), 2 without. nullptr without a frame.
@@ -58,6 +63,7 @@ signals:
     void windowClosed();
     // The navigator list changed (nullptr: nothing attached).
     void navigatorChanged(Dataset *list);
+    void navigatorViewChanged(QAbstractItemView *view);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -66,4 +72,5 @@ private:
     Shell *m_shell = nullptr;
     QList<int> m_sentStates;
     QPointer<Dataset> m_navigatorList;
+    QPointer<QAbstractItemView> m_navigatorView;
 };

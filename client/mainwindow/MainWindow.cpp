@@ -16,6 +16,7 @@
 #include "platform/ui/NavBar.h"
 #include "platform/ui/Prompt.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <utility>
 #include <QCloseEvent>
@@ -649,7 +650,14 @@ void MainWindow::showChild(BusinessWindow *window, bool maximised)
         if (window == m_current)
             m_navigator->setList(list);
     });
-    m_navigator->setList(window->navigatorList());
+    connect(window, &BusinessWindow::navigatorViewChanged, this, [this, window](QAbstractItemView *view) {
+        if (window == m_current)
+            m_navigator->setView(view);
+    });
+    if (window->navigatorView())
+        m_navigator->setView(window->navigatorView());
+    else
+        m_navigator->setList(window->navigatorList());
     if (maximised)
         sub->showMaximized();
     else

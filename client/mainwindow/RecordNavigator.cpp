@@ -3,6 +3,7 @@
 #include "client/datamodule/Dataset.h"
 #include "client/mainwindow/Pictures.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QToolBar>
 #include <QToolButton>
@@ -13,10 +14,10 @@ RecordNavigator::RecordNavigator(QObject *parent) : QObject(parent)
     m_prior = make("navigatorPrior", QStringLiteral("上一条"), int(ToolPicture::Prior));
     m_next = make("navigatorNext", QStringLiteral("下一条"), int(ToolPicture::Next));
     m_last = make("navigatorLast", QStringLiteral("最后一条"), int(ToolPicture::Last));
-    connect(m_first, &QAction::triggered, this, [this] { if (m_list) m_list->first(); });
-    connect(m_prior, &QAction::triggered, this, [this] { if (m_list) m_list->prior(); });
-    connect(m_next, &QAction::triggered, this, [this] { if (m_list) m_list->next(); });
-    connect(m_last, &QAction::triggered, this, [this] { if (m_list) m_list->last(); });
+    connect(m_first, &QAction::triggered, this, [this] { move(-2); });
+    connect(m_prior, &QAction::triggered, this, [this] { move(-1); });
+    connect(m_next, &QAction::triggered, this, [this] { move(1); });
+    connect(m_last, &QAction::triggered, this, [this] { move(2); });
     update();
 }
 
@@ -40,11 +41,18 @@ void RecordNavigator::addTo(QToolBar *toolBar)
     }
 }
 
-void RecordNavigator::setList(Dataset *list)
+void RecordNavigator::detach()
 {
     for (const QMetaObject::Connection &c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
+    m_list = nullptr;
+    m_view = nullptr;
+}
+
+void RecordNavigator::setList(Dataset *list)
+{
+    detach();
     m_list = list;
     if (list) {
         m_connections << connect(list, &Dataset::currentChanged, this, &RecordNavigator::update)
@@ -57,12 +65,66 @@ void RecordNavigator::setList(Dataset *list)
 
 Dataset *RecordNavigator::list() const { return m_list; }
 
+void RecordNavigator::setView(QAbstractItemView *view)
+{
+    detach();
+    m_view = view;
+    if (view && view->model()) {
+        QAbstractItemModel *model = view->model();
+        m_connections << connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RecordNavigator::update)
+                      << connect(model, &QAbstractItemModel::modelReset, this, &RecordNavigator::update)
+                      << connect(model, &QAbstractItemModel::rowsInserted, this, &RecordNavigator::update)
+                      << connect(model, &QAbstractItemModel::rowsRemoved, this, &RecordNavigator::update)
+                      << connect(view, &QObject::destroyed, this, &RecordNavigator::update);
+    }
+    update();
+}
+
+QAbstractItemView *RecordNavigator::view() const { return m_view; }
+
+// step: -2 first, -1 prior, 1 next, 2 last.
+void RecordNavigator::move(int step)
+{
+    if (m_list) {
+        switch (step) {
+        case -2: m_list->first(); break;
+        case -1: m_list->prior(); break;
+        case 1: m_list->next(); break;
+        default: m_list->last(); break;
+        }
+        return;
+    }
+    if (!m_view || !m_view->model())
+        return;
+    const int rows = m_view->model()->rowCount();
+    const QModelIndex current = m_view->currentIndex();
+    const int row = step == -2 ? 0 : step == 2 ? rows - 1 : qBound(0, current.row() + step, rows - 1);
+    if (rows == 0)
+        return;
+    const QModelIndex target = m_view->model()->index(row, current.isValid() ? current.column() : 0);
+    m_view->setCurrentIndex(target);
+    m_view->scrollTo(target);
+}
+
 void RecordNavigator::update()
 {
-    // Moving while a row is edited would post it behind the window's back.
-    const bool usable = m_list && m_list->isOpen() && !m_list->isEmpty() && !m_list->isEditing();
-    m_first->setEnabled(usable && !m_list->atFirst());
-    m_prior->setEnabled(usable && !m_list->atFirst());
-    m_next->setEnabled(usable && !m_list->atLast());
-    m_last->setEnabled(usable && !m_list->atLast());
+    bool usable = false;
+    bool atFirst = true;
+    bool atLast = true;
+    if (m_list) {
+        // Moving while a row is edited would post it behind the window's back.
+        usable = m_list->isOpen() && !m_list->isEmpty() && !m_list->isEditing();
+        atFirst = usable && m_list->atFirst();
+        atLast = usable && m_list->atLast();
+    } else if (m_view && m_view->model()) {
+        const int rows = m_view->model()->rowCount();
+        const int row = m_view->currentIndex().row();
+        usable = rows > 0;
+        atFirst = row == 0;
+        atLast = row == rows - 1;
+    }
+    m_first->setEnabled(usable && !atFirst);
+    m_prior->setEnabled(usable && !atFirst);
+    m_next->setEnabled(usable && !atLast);
+    m_last->setEnabled(usable && !atLast);
 }

@@ -25,6 +25,8 @@ void goodsBox(PivotReportDescription &d, const QStringList &labels)
                        lookupCriterion("", "ColourCriterion", "wwTable8", "colorNO"),
                        lookupCriterion("", "BrandCriterion", "wwTable4", "brand"),
                        combo("", "KindCriterion", {QStringLiteral("自己销"), QStringLiteral("代销")})};
+    d.goodsCriteria[0].detailField = QStringLiteral("name");   // "货品编码" and "货品名称"
+    d.goodsCriteria[1].detailField = QStringLiteral("color");  // "色号" and "颜色"
     for (int i = 0; i < labels.size(); ++i)
         d.goodsCriteria[i].label = labels.at(i);
     d.goodsControl = QStringLiteral("GoodsCriterion");

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QSqlError>
@@ -37,8 +39,9 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
     : BusinessWindow(description.objectName, description.caption, parent), m_d(description),
       m_dm(DataModule::instance())
 {
+    // The header criteria on one line, the goods box with the buttons on the
+    // next, so both fit a screen 1280 pixels wide.
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
     m_header = new CriteriaStrip(m_d.headerCriteria, m_dm, this);
     m_header->setObjectName(QStringLiteral("HeaderCriteria"));
     // The header strip only holds criteria; search and clear sit in the goods box.
@@ -65,9 +68,9 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
         boxLayout->addWidget(chartButton);
         connect(chartButton, &QToolButton::clicked, this, &PivotReportWindow::showChart);
     }
-    top->addWidget(m_header, 3);
-    top->addWidget(box, 2);
-    layout->addLayout(top);
+    boxLayout->addStretch(1);
+    layout->addWidget(m_header);
+    layout->addWidget(box);
 
     m_model = new PivotResultModel(m_d, this);
     m_grid = new DataGrid(this);
@@ -120,10 +123,15 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
 
 QSize PivotReportWindow::sizeHint() const
 {
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        return screen->size();
+    // Inside the main window: its client area; on its own: the screen's room.
+    if (const QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea())
+        return sub->mdiArea()->viewport()->size() - (sub->size() - size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->availableSize();
     return BusinessWindow::sizeHint();
 }
+
+QMdiSubWindow *PivotReportWindow::subWindow() const { return qobject_cast<QMdiSubWindow *>(parentWidget()); }
 
 int PivotReportWindow::commandNumber(ChildCommand command) const
 {
@@ -172,10 +180,13 @@ void PivotReportWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea())
+        sub->setGeometry(sub->mdiArea()->viewport()->rect());
     // A fresh window starts from empty work tables.
     if (const db::Result r = PivotService::clear(m_dm->database(), *m_d.family); !r)
         Prompt::error(r.message(), this);
     showStackedTitles();
+    attachNavigatorView(m_grid);
     sendState(5);
 }
 
@@ -230,6 +241,8 @@ db::Result PivotReportWindow::runPivot(const PivotCriteria &criteria, PivotResul
 
 void PivotReportWindow::search()
 {
+    if (!m_header->commitDates())
+        return;
     if (m_changed) {
         PivotResult result;
         const db::Result r = runPivot(pivotCriteria(), &result);
@@ -248,7 +261,12 @@ void PivotReportWindow::search()
     }
     showStackedTitles();
     refresh();
+    // A typo in a criterion gives nothing: say so rather than leave an empty grid.
+    if (m_model->shownRows() == 0)
+        Prompt::info(noRowsText(), Prompt::defaultCaption(), this);
 }
+
+QString PivotReportWindow::noRowsText() { return QStringLiteral("没有符合条件的记录"); }
 
 void PivotReportWindow::clearGoods()
 {
@@ -270,13 +288,20 @@ void PivotReportWindow::showStackedTitles()
 {
     QStringList titles;
     int groups = 1;
-    if (const db::Result r = SizeHeadings::stackedTitles(m_dm->database(), &titles, &groups); !r) {
+    db::Result r = SizeHeadings::stackedTitles(m_dm->database(), &titles, &groups);
+    if (r)
+        r = SizeHeadings::widestGroup(m_dm->database(), &m_sizeColumns);
+    if (!r) {
         Prompt::error(r.message(), this);
         return;
     }
     m_titleLines = std::max(1, groups);
     m_grid->setTitleLines(m_titleLines);
     m_model->setSizeTitles(titles);
+    // Size columns no group uses stay out of sight, as in the documents.
+    for (int k = 1; k <= SizeHeadings::Columns; ++k)
+        m_grid->setColumnShown(m_model->column(QStringLiteral("x_%1").arg(k)), k <= m_sizeColumns);
+    m_grid->widenToTexts();
 }
 
 void PivotReportWindow::showSizesOf(int row)
@@ -286,9 +311,11 @@ void PivotReportWindow::showSizesOf(int row)
     QStringList sizes;
     if (!SizeHeadings::goodsSizes(m_dm->database(), m_model->value(row, QStringLiteral("goodsid")).toString(), &sizes))
         return;
-    while (sizes.size() < SizeHeadings::Columns)
-        sizes << QString();
+    // Columns past the goods' own sizes read "未定义", as in the documents.
+    for (qsizetype k = sizes.size(); k < SizeHeadings::Columns; ++k)
+        sizes << (k < m_sizeColumns ? QStringLiteral("未定义") : QString());
     m_model->setSizeTitles(sizes);
+    m_grid->widenToTexts();
 }
 
 void PivotReportWindow::runCommand(Command command)
@@ -297,7 +324,10 @@ void PivotReportWindow::runCommand(Command command)
     case Command::Freeze: freeze(); break;
     case Command::Unfreeze: m_grid->setFrozenColumns(0); break;
     case Command::Fit: m_grid->setFitToWidth(true); break;
-    case Command::Restore: m_grid->setFitToWidth(false); break;
+    case Command::Restore:
+        m_grid->setFitToWidth(false);
+        m_grid->widenToTexts();
+        break;
     case Command::Preview: preview(); break;
     case Command::Print: print(); break;
     }

@@ -15,6 +15,7 @@ class DataGrid;
 class DataModule;
 class PivotResultModel;
 class QLabel;
+class QMdiSubWindow;
 class TopGoodsChart;
 class QPrinter;
 
@@ -24,8 +25,10 @@ public:
     PivotReportWindow(const PivotReportDescription &description, QWidget *parent = nullptr);
 
     int commandNumber(ChildCommand command) const override;
-    // The window takes the full screen.
+    // The window takes the main window's client area (the screen on its own).
     QSize sizeHint() const override;
+    // The notice of a search that finds nothing.
+    static QString noRowsText();
 
     const PivotReportDescription &description() const { return m_d; }
     DataGrid *grid() const { return m_grid; }
@@ -68,6 +71,7 @@ private:
     void print();
     void printTo(QPrinter *printer) const;
     QString criterionText(const QString &control) const;
+    QMdiSubWindow *subWindow() const;
 
     const PivotReportDescription &m_d;
     DataModule *m_dm;
@@ -80,4 +84,5 @@ private:
     bool m_changed = true;
     bool m_shown = false;
     int m_titleLines = 1;
+    int m_sizeColumns = 8;  // the most sizes of any group
 };

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 namespace DialogParts {
 
@@ -45,6 +47,23 @@ Buttons addButtonStrip(QBoxLayout *layout, QWidget *dialog, int height)
     if (auto *d = qobject_cast<QDialog *>(dialog))
         QObject::connect(b.cancel, &QPushButton::clicked, d, &QDialog::reject);
     return b;
+}
+
+void centreOnMainWindow(QWidget *window)
+{
+    const QWidget *main = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    while (main && main->parentWidget())
+        main = main->parentWidget()->window();
+    QRect over = main ? main->frameGeometry() : QRect();
+    if (over.isEmpty()) {
+        const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        over = screen->availableGeometry();
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(over.center());
+    window->move(frame.topLeft());
 }
 
 }  // namespace DialogParts

@@ -14,5 +14,8 @@ struct Buttons {
 };
 // "确定" is the default button; "取消" rejects the dialog.
 Buttons addButtonStrip(QBoxLayout *layout, QWidget *dialog, int height = 34);
+// Puts a small window over the middle of the program's main window (the
+// outermost window it belongs to), or of the screen when it has none.
+void centreOnMainWindow(QWidget *window);
 
 }  // namespace DialogParts

@@ -467,6 +467,33 @@ int DataGrid::preferredWidth() const
     return width;
 }
 
+void DataGrid::widenToTexts()
+{
+    if (m_fit || !sourceModel())
+        return;
+    QHeaderView *header = horizontalHeader();
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics footerMetrics(bold);
+    const QFontMetrics titleMetrics(header->font());
+    // Room the header's frame and the footer's padding take from a cell.
+    const int titlePad = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) * 2 + 6;
+    const int footerPad = 6 + 4;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        int needed = footerMetrics.horizontalAdvance(footerText(section)) + footerPad;
+        const QStringList lines = m_proxy->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n');
+        for (const QString &line : lines)
+            needed = qMax(needed, titleMetrics.horizontalAdvance(line) + titlePad);
+        if (header->sectionSize(section) < needed)
+            header->resizeSection(section, needed);
+    }
+    syncFrozenColumns();
+    layoutFrozen();
+    m_footer->update();
+}
+
 void DataGrid::setFitToWidth(bool fit)
 {
     m_fit = fit;

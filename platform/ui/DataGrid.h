@@ -102,6 +102,10 @@ public:
     bool fitsToWidth() const { return m_fit; }
     // The width a column returns to on restore.
     int setWidth(int column) const;
+    // Widens the shown columns whose title lines or footer text would be cut
+    // (totals grow with the rows, size titles change with the goods); never
+    // narrows one. Does nothing while the columns share the width.
+    void widenToTexts();
 
     // Keeps the cell clear of the frozen columns.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;

@@ -2,10 +2,14 @@
 
 #include "platform/ui/DataGrid.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPagedPaintDevice>
@@ -21,6 +25,8 @@ struct GridPrintJob::Metrics {
     int pad = 0;
     int rowHeight = 0;
     int titleHeight = 0;
+    int titleLine = 0;  // height of the title
+    QList<QPair<QPoint, QString>> header;  // header segments where they start
     int top = 0;        // first row of the grid on every page
     int footerTop = 0;  // the page's footer line
     QList<int> columns;
@@ -28,6 +34,18 @@ struct GridPrintJob::Metrics {
 };
 
 namespace {
+
+// Width of "label：value" as drawSegment draws it.
+int segmentWidth(const QFont &font, QPaintDevice *device, const QString &segment)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const qsizetype colon = segment.indexOf(u'：');
+    const QString label = colon >= 0 ? segment.left(colon + 1) : QString();
+    const QString value = colon >= 0 ? segment.mid(colon + 1) : segment;
+    return QFontMetrics(bold, device).horizontalAdvance(label)
+           + QFontMetrics(value.startsWith(u'[') ? bold : font, device).horizontalAdvance(value);
+}
 
 // Draws "label：value"; the label bold, and a value in brackets too.
 int drawSegment(QPainter &p, const QFont &font, int x, int y, int height, const QString &segment, bool measureOnly = false)
@@ -96,7 +114,24 @@ GridPrintJob::Metrics GridPrintJob::metrics(QPagedPaintDevice *device) const
     m.line = int(fm.height() * 1.5);
     m.pad = qMax(1, dpi / 50);
     m.rowHeight = fm.height() + 2 * m.pad;
-    m.top = int(QFontMetrics(m.titleFont, device).height() * 1.6) + (m_texts.headerLine.isEmpty() ? 0 : m.line);
+    m.titleLine = int(QFontMetrics(m.titleFont, device).height() * 1.6);
+    // Each header line on its own line; what does not fit the width goes on below.
+    const int gap = fm.horizontalAdvance(QStringLiteral("    "));
+    int lines = 0;
+    for (const QString &line : m_texts.headerLine.split(u'\n', Qt::SkipEmptyParts)) {
+        int x = 0;
+        ++lines;
+        for (const QString &segment : line.split(QStringLiteral("    "), Qt::SkipEmptyParts)) {
+            const int w = segmentWidth(m.body, device, segment);
+            if (x > 0 && x + w > m.page.width()) {
+                ++lines;
+                x = 0;
+            }
+            m.header << qMakePair(QPoint(x, m.titleLine + (lines - 1) * m.line), segment);
+            x += w + gap;
+        }
+    }
+    m.top = m.titleLine + lines * m.line;
     m.footerTop = m.page.bottom() - m.line;
 
     const QHeaderView *header = m_grid.horizontalHeader();
@@ -121,9 +156,28 @@ GridPrintJob::Metrics GridPrintJob::metrics(QPagedPaintDevice *device) const
     return m;
 }
 
+QList<GridPrintJob::Cell> GridPrintJob::frameTexts(const Metrics &m, QPagedPaintDevice *device) const
+{
+    QList<Cell> texts;
+    Cell title;
+    title.rect = QRect(0, 0, m.page.width(), m.titleLine);
+    title.text = m_texts.title;
+    title.alignment = Qt::AlignCenter;
+    texts << title;
+    for (const auto &[at, segment] : m.header) {
+        Cell cell;
+        cell.rect = QRect(at, QSize(segmentWidth(m.body, device, segment), m.line));
+        cell.text = segment;
+        cell.alignment = Qt::AlignLeft;
+        texts << cell;
+    }
+    return texts;
+}
+
 QList<GridPrintJob::Page> GridPrintJob::layout(QPagedPaintDevice *device) const
 {
     const Metrics m = metrics(device);
+    const QList<Cell> texts = frameTexts(m, device);
     const QFontMetrics body(m.body, device);
     const QFontMetrics bold(m.bold, device);
     const QAbstractItemModel *model = m_grid.model();
@@ -157,9 +211,11 @@ QList<GridPrintJob::Page> GridPrintJob::layout(QPagedPaintDevice *device) const
         addRow(m.titleHeight, [&](int c) { return model->headerData(c, Qt::Horizontal).toString(); },
                [](int) { return int(Qt::AlignHCenter); }, true, false);
     };
+    page.texts = texts;
     auto newPage = [&] {
         pages << page;
         page = Page{};
+        page.texts = texts;
         y = m.top;
         addTitles();
     };
@@ -193,15 +249,11 @@ QList<GridPrintJob::Page> GridPrintJob::layout(QPagedPaintDevice *device) const
 void GridPrintJob::drawFrame(QPainter &p, const Metrics &m) const
 {
     p.setFont(m.titleFont);
-    const int titleLine = int(p.fontMetrics().height() * 1.6);
-    p.drawText(QRect(0, 0, m.page.width(), titleLine), Qt::AlignCenter, m_texts.title);
+    p.drawText(QRect(0, 0, m.page.width(), m.titleLine), Qt::AlignCenter, m_texts.title);
     p.setFont(m.body);
     const int gap = p.fontMetrics().horizontalAdvance(QStringLiteral("    "));
-    if (!m_texts.headerLine.isEmpty()) {
-        int x = 0;
-        for (const QString &segment : m_texts.headerLine.split(QStringLiteral("    "), Qt::SkipEmptyParts))
-            x += drawSegment(p, m.body, x, titleLine, m.line, segment) + gap;
-    }
+    for (const auto &[at, segment] : m.header)
+        drawSegment(p, m.body, at.x(), at.y(), m.line, segment);
     // The footer line at the bottom of every page.
     int x = 0;
     for (int i = 0; i + 1 < m_texts.footer.size(); ++i)
@@ -237,8 +289,19 @@ void GridPrintJob::preview(QWidget *parent, const QString &caption, const std::f
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("printPreview"));
     dialog.setWindowTitle(caption);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    // Readable without zooming: the screen's room, the page across the window.
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        dialog.setGeometry(screen->availableGeometry());
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    // Through the dialog's own action, so its toolbar shows the choice.
+    if (auto *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
+        view->fitToWidth();
     dialog.exec();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Prints a DataGrid as it is shown (its shown columns in their order, titles,
 // rows and footer row), fitted to the page width, under a bold centred title
-// and an optional header line, with a footer line on every page whose last
-// segment sits on the right. Labels ending in "：" print bold. Every row is
-// one line high: text wider than its column is cut with "…", never wrapped.
+// and optional header lines (one per "\n"; segments that do not fit the page
+// width go on to a line of their own), with a footer line on every page whose
+// last segment sits on the right. Labels ending in "：" print bold. Every row
+// is one line high: text wider than its column is cut with "…", never wrapped.
 //
 //   GridPrintJob::Texts texts{title, headerLine, footer};
 //   texts = GridPrintJob::filled(texts, [&](const QString &name) { ... });  // "%[name]"
@@ -25,7 +26,7 @@ class GridPrintJob {
 public:
     struct Texts {
         QString title;
-        QString headerLine;  // empty: none
+        QString headerLine;  // empty: none; lines split at "\n", segments at four blanks
         QStringList footer;  // segments; the last one is right-aligned
     };
     // One cell as it goes on paper, its text already cut to fit.
@@ -38,6 +39,7 @@ public:
     };
     struct Page {
         QList<Cell> cells;
+        QList<Cell> texts;  // the title and the header segments above the grid
     };
 
     // Replaces each "%[name]" whose value() is not null; others stay as written.
@@ -50,7 +52,8 @@ public:
     QList<Page> layout(QPagedPaintDevice *device) const;
     void print(QPagedPaintDevice *device) const;
 
-    // The preview dialog, landscape; paint draws the pages on the printer it gets.
+    // The preview dialog, landscape, as large as the screen allows and the
+    // page as wide as the window; paint draws the pages on the printer it gets.
     static void preview(QWidget *parent, const QString &caption, const std::function<void(QPrinter *)> &paint);
     // Prints on the machine's printer, landscape. With no printer the pages
     // go to "<name>-<time>.pdf" in folder, whose path is returned.
@@ -59,6 +62,7 @@ public:
 private:
     struct Metrics;
     Metrics metrics(QPagedPaintDevice *device) const;
+    QList<Cell> frameTexts(const Metrics &m, QPagedPaintDevice *device) const;
     void drawFrame(QPainter &p, const Metrics &m) const;
 
     const DataGrid &m_grid;

@@ -95,5 +95,5 @@ Prompt::Answer Prompt::yesNoCancel(const QString &text, const QString &caption, 
 
 void Prompt::error(const QString &text, QWidget *parent)
 {
-    ask(Kind::Error, QStringLiteral("Error"), text, parent);
+    ask(Kind::Error, defaultCaption(), text, parent);
 }

@@ -22,7 +22,8 @@ public:
     static bool yesNo(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
     // "是"/"否"/"取消".
     static Answer yesNoCancel(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
-    // A database error the data module does not translate: the database's own text.
+    // A failure the data module does not translate into a notice of its own:
+    // the error icon, captioned as every other box.
     static void error(const QString &text, QWidget *parent = nullptr);
 
     class Backend {

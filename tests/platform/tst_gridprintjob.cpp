@@ -1,8 +1,14 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridPrintJob.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +108,76 @@ private slots:
 
         job.print(&pdf);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("rows.pdf"))).size() > 1000);
+    }
+
+    // Each header line on a line of its own, a line too long for the page
+    // going on below, and all of them above the table.
+    void headerLinesStackAboveTheTable()
+    {
+        QStandardItemModel model(0, 2);
+        model.appendRow({new QStandardItem(QStringLiteral("A001")), new QStandardItem(QStringLiteral("12"))});
+        DataGrid grid;
+        grid.setSourceModel(&model);
+        grid.setColumns({{0, QStringLiteral("货品编码"), 10}, {1, QStringLiteral("数量"), 6}});
+        QStringList many;
+        for (int i = 0; i < 40; ++i)
+            many << QStringLiteral("条件%1：很长的条件值%1").arg(i);
+        const QString header = QStringLiteral("开始日期：2026-03-01  结束日期：2026-03-31    客户名称：华联\n"
+                                              "经手人：张三    货品名称：衬衫\n")
+                               + many.join(QStringLiteral("    "));
+        QTemporaryDir dir;
+        QPdfWriter pdf(dir.filePath(QStringLiteral("header.pdf")));
+        pdf.setPageOrientation(QPageLayout::Landscape);
+        pdf.setResolution(300);
+        const GridPrintJob job(grid, {QStringLiteral("销售综合查询表"), header, {QStringLiteral("[QELNA]")}});
+        const GridPrintJob::Page page = job.layout(&pdf).first();
+        int tableTop = INT_MAX;
+        for (const GridPrintJob::Cell &cell : page.cells)
+            tableTop = qMin(tableTop, cell.rect.top());
+        QMap<QString, int> lineOf;
+        QSet<int> lines;
+        const int width = pdf.pageLayout().paintRectPixels(pdf.resolution()).width();
+        for (const GridPrintJob::Cell &text : page.texts) {
+            QVERIFY2(text.rect.bottom() < tableTop, qPrintable(text.text));
+            QVERIFY2(text.rect.right() <= width, qPrintable(text.text));
+            lineOf.insert(text.text, text.rect.top());
+            lines.insert(text.rect.top());
+        }
+        QCOMPARE(page.texts.first().text, QStringLiteral("销售综合查询表"));
+        QCOMPARE(lineOf.value(QStringLiteral("客户名称：华联")), lineOf.value(QStringLiteral("开始日期：2026-03-01  结束日期：2026-03-31")));
+        QVERIFY(lineOf.value(QStringLiteral("经手人：张三")) > lineOf.value(QStringLiteral("客户名称：华联")));
+        QVERIFY(lineOf.value(QStringLiteral("条件0：很长的条件值0")) > lineOf.value(QStringLiteral("经手人：张三")));
+        QVERIFY(lineOf.value(QStringLiteral("条件39：很长的条件值39")) > lineOf.value(QStringLiteral("条件0：很长的条件值0")));
+        QVERIFY(lines.size() >= 5);  // title, two lines, and the long one in two or more
+    }
+
+    // The preview opens over the screen's room with the page across the window.
+    void previewFillsTheScreenAtPageWidth()
+    {
+        QStandardItemModel model(0, 1);
+        model.appendRow(new QStandardItem(QStringLiteral("A001")));
+        DataGrid grid;
+        grid.setSourceModel(&model);
+        grid.setColumns({{0, QStringLiteral("货品编码"), 10}});
+        const GridPrintJob job(grid, {QStringLiteral("采购收货单"), QStringLiteral("单号：00000001"), {QStringLiteral("[QELNA]")}});
+        QRect geometry;
+        QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            geometry = dialog->geometry();
+            zoom = dialog->findChild<QPrintPreviewWidget *>()->zoomMode();
+            if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS"))
+                dialog->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/print-preview.png");
+            dialog->reject();
+        });
+        GridPrintJob::preview(nullptr, QStringLiteral("采购收货单"), [&job](QPrinter *p) { job.print(p); });
+        // The screen's room, less what a window frame takes.
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(room.adjusted(-8, -8, 8, 8).contains(geometry), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height())));
+        QVERIFY(geometry.width() >= room.width() - 16);
+        QVERIFY(geometry.height() >= room.height() - 48);
+        QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
     }
 };
 

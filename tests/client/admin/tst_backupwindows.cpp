@@ -2,12 +2,15 @@
 #include "client/admin/SetBackupWindow.h"
 #include "client/admin/SetRestoreWindow.h"
 #include "client/datamodule/DataModule.h"
+#include "platform/settings/Localization.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/client/admin/BackupFixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -284,6 +287,69 @@ private slots:
         QCOMPARE(opened, restore ? QStringLiteral("TForm39") : QStringLiteral("TForm38"));
         QTRY_VERIFY(!w);  // closed and freed once the task window is done
         QVERIFY(f.dm.isConnected());
+    }
+
+    // With Qt's Chinese translations installed (as both programs do at
+    // start-up), the file dialog and its overwrite question speak Chinese.
+    void fileDialogSpeaksChinese()
+    {
+        ClientFixture f;
+        QVERIFY(Localization::install(*QCoreApplication::instance()));
+        const QString existing = f.file(QStringLiteral("old"));
+        BackupFixture::writeFile(existing, "x");
+        SetBackupWindow w(f.dm);
+        w.show();
+        QStringList seen;
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->resize(800, 500);
+            f.shoot(dialog, QStringLiteral("backup-file-dialog"));
+            for (const char *label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                seen << dialog->findChild<QLabel *>(QLatin1String(label))->text();
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            seen << buttons->button(QDialogButtonBox::Save)->text() << buttons->button(QDialogButtonBox::Cancel)->text();
+            // The file is there already: the question comes, "否" keeps the dialog open.
+            QTimer::singleShot(0, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                question = box->text();
+                for (QAbstractButton *b : box->buttons())
+                    question += u'|' + b->text();
+                box->button(QMessageBox::No)->click();
+            });
+            dialog->selectFile(existing);
+            QMetaObject::invokeMethod(dialog, "accept");
+            dialog->reject();
+        });
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+        QCOMPARE(seen, (QStringList{"查找范围：", "文件名称(&N)：", "文件类型：", "保存(&S)", "取消"}));
+        QCOMPARE(question, QStringLiteral("old 已存在。\n您想要替换它吗？|是(&Y)|否(&N)"));
+        QVERIFY(w.fileBox()->text().isEmpty());
+    }
+
+    // The choice window and the task window it opens sit over the middle of
+    // the main window, not in the screen's corner.
+    void windowsCentredOnTheMainWindow()
+    {
+        ClientFixture f;
+        QWidget main;
+        main.setGeometry(120, 80, 1000, 760);
+        main.show();
+        QPointer<BackupChoiceWindow> w = new BackupChoiceWindow(&f.dm, &main);
+        w->setWindowFlags(w->windowFlags() | Qt::Dialog);  // as the main window opens it
+        w->show();
+        QCOMPARE(w->frameGeometry().center(), main.frameGeometry().center());
+        QPoint taskCentre;
+        QTimer::singleShot(0, [&taskCentre] {
+            QWidget *modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            taskCentre = modal->frameGeometry().center();
+            modal->close();
+        });
+        QTest::mouseClick(w->okButton(), Qt::LeftButton);
+        QCOMPARE(taskCentre, main.frameGeometry().center());
     }
 };
 

@@ -125,4 +125,8 @@ void PivotFixture::addSizes()
         insert("GoodTypesize", {{"goodstype", "衬衫"}, {"size", size}});
     for (const char *goods : {"A001", "S1"})
         insert("货品", {{"goodsid", goods}, {"name", "衬衫"}, {"goodstype", "衬衫"}, {"kind", "自己销"}, {"unit", "件"}});
+    insert("GoodsType", {{"GoodstypeID", "02"}, {"GoodType", "裤装"}, {"SizeGroup", "裤子"}});
+    for (const QString &size : groups.last().second)
+        insert("GoodTypesize", {{"goodstype", "裤装"}, {"size", size}});
+    insert("货品", {{"goodsid", "B7"}, {"name", "牛仔裤"}, {"goodstype", "裤装"}, {"kind", "自己销"}, {"unit", "条"}});
 }

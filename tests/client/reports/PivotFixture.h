@@ -39,8 +39,9 @@ public:
     // A purchase line for the average cost (any header id, no header needed).
     void addPurchaseLine(qint64 id, const QString &goods, const QString &colour, int quantity, const QString &amount);
 
-    // Size groups "上衣" (S, M, L, XL) and "裤子" (28, 29, 30), goods type
-    // "衬衫" of the first, and goods A001 and S1 of that type.
+    // Size groups "上衣" (S, M, L, XL) and "裤子" (28, 29, 30), goods types
+    // "衬衫" of the first and "裤装" of the second, goods A001 and S1 of the
+    // first type and B7 ("牛仔裤") of the second.
     void addSizes();
 
     void insert(const QString &table, const QVariantMap &values);

@@ -6,6 +6,8 @@
 #include "client/reports/PivotReportWindow.h"
 #include "client/reports/PivotResultModel.h"
 #include "client/reports/TopGoodsChart.h"
+#include "client/mainwindow/RecordNavigator.h"
+#include "platform/ui/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ScriptedPrompt.h"
@@ -17,7 +19,14 @@
 #include <QChart>
 #include <QHorizontalBarSeries>
 #include <QComboBox>
+#include <QCompleter>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -110,6 +119,15 @@ private slots:
     void gridCommands();
     void printTextsTakeTheCriteria();
     void chartRanksTheGoodsShown();
+    void fitsAScreen1280Wide_data();
+    void fitsAScreen1280Wide();
+    void pickListsOfferTheirTables_data() { testing::addBackendRows(); }
+    void pickListsOfferTheirTables();
+    void typedDatesAndATypoSaySo_data() { testing::addBackendRows(); }
+    void typedDatesAndATypoSaySo();
+    void footersAndTitlesFit();
+    void navigatorFollowsTheResult();
+    void printHeaderLinesClearTheTable();
 };
 
 void PivotReportWindowTest::firstSearchRunsThenOnlyHeaderCriteriaRecompute()
@@ -316,4 +334,259 @@ void PivotReportWindowTest::chartRanksTheGoodsShown()
     PivotReportWindow inventory(PivotReportDescription::inventory());
     QVERIFY(!inventory.findChild<QToolButton *>("ChartButton"));
     QVERIFY(w.findChild<QToolButton *>("ChartButton"));
+}
+
+// At 1280 pixels every button of each report window lies inside it; in the
+// main window's client area the window takes that area, not the screen.
+void PivotReportWindowTest::fitsAScreen1280Wide_data()
+{
+    QTest::addColumn<QString>("family");
+    for (const char *family : {"inventory", "sales", "purchase", "profit"})
+        QTest::newRow(family) << family;
+}
+
+void PivotReportWindowTest::fitsAScreen1280Wide()
+{
+    QFETCH(QString, family);
+    Connected c(QStringLiteral("sqlite"));
+    const PivotReportDescription &d = *PivotReportDescription::byFamily(family);
+    {
+        PivotReportWindow w(d);
+        QVERIFY2(w.minimumSizeHint().width() <= 1280, qPrintable(QString::number(w.minimumSizeHint().width())));
+        w.resize(1280, 1024);
+        w.show();
+        QCOMPARE(w.width(), 1280);
+        QStringList named;
+        for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || qobject_cast<QHeaderView *>(b->parentWidget()))
+                continue;
+            const QRect at(b->mapTo(&w, QPoint(0, 0)), b->size());
+            QVERIFY2(w.rect().contains(at), qPrintable(b->objectName() + b->toolTip()));
+            named << b->objectName();
+        }
+        for (const char *button : {"SearchButton", "ClearButton", "ExportButton"})
+            QVERIFY2(named.contains(QLatin1String(button)), button);
+        QCOMPARE(named.contains(QStringLiteral("ChartButton")), !d.chartMeasures.isEmpty());
+        if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS"))
+            w.grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/" + d.objectName + "-1280.png");
+    }
+    QMdiArea area;
+    area.resize(1100, 900);
+    area.show();
+    auto *w = new PivotReportWindow(d);
+    QMdiSubWindow *sub = area.addSubWindow(w);
+    sub->show();
+    QCOMPARE(sub->geometry(), area.viewport()->rect());
+    QVERIFY(w->width() <= 1100);
+}
+
+// The criteria lists hold the rows of their tables (suspended ones left
+// out), goods and colours with their names; typing narrows them.
+void PivotReportWindowTest::pickListsOfferTheirTables()
+{
+    QFETCH(QString, backend);
+    Connected c(backend);
+    c.data.insert("客户", {{"code", "01"}, {"customer", "华联商厦"}});
+    c.data.insert("客户", {{"code", "02"}, {"customer", "东方百货"}});
+    c.data.insert("客户", {{"code", "03"}, {"customer", "停用客户"}, {"stopflag", true}});
+    c.data.insert("部门", {{"code", "01"}, {"department", "销售部"}});
+    c.data.insert("员工", {{"code", "01"}, {"employee", "张三"}});
+    c.data.insert("仓库", {{"code", "01"}, {"warehousename", "总仓"}});
+    c.data.insert("colour", {{"No", "1"}, {"color", "白色"}, {"colorNO", "01"}});
+    c.data.insert("colour", {{"No", "2"}, {"color", "黑色"}, {"colorNO", "02"}});
+    c.data.insert("品牌", {{"brand", "天虹"}});
+    const auto rows = [](CriteriaStrip *strip, const QString &name, int column = 0) {
+        QStringList out;
+        const QComboBox *combo = strip->findChild<QComboBox *>(name);
+        if (!combo)
+            return QStringList{QStringLiteral("no ") + name};
+        for (int r = 0; r < combo->model()->rowCount(); ++r)
+            out << combo->model()->index(r, column).data().toString();
+        return out;
+    };
+    PivotReportWindow sales(PivotReportDescription::sales());
+    QCOMPARE(rows(sales.headerCriteria(), "wwDBLookupComboDlg2"), (QStringList{"", "华联商厦", "东方百货"}));
+    QCOMPARE(rows(sales.headerCriteria(), "wwDBLookupComboDlg1"), (QStringList{"", "销售部"}));
+    QCOMPARE(rows(sales.headerCriteria(), "wwDBLookupComboDlg3"), (QStringList{"", "张三"}));
+    QCOMPARE(rows(sales.headerCriteria(), "wwDBComboBox1"), (QStringList{"", "零售", "批发"}));
+    QCOMPARE(rows(sales.goodsCriteria(), "GoodsCriterion"), (QStringList{"", "A001", "B7", "S1"}));
+    QCOMPARE(rows(sales.goodsCriteria(), "GoodsCriterion", 1), (QStringList{"", "衬衫", "牛仔裤", "衬衫"}));
+    QCOMPARE(rows(sales.goodsCriteria(), "ColourCriterion"), (QStringList{"", "01", "02"}));
+    QCOMPARE(rows(sales.goodsCriteria(), "ColourCriterion", 1), (QStringList{"", "白色", "黑色"}));
+    QCOMPARE(rows(sales.goodsCriteria(), "BrandCriterion"), (QStringList{"", "天虹"}));
+    PivotReportWindow inventory(PivotReportDescription::inventory());
+    QCOMPARE(rows(inventory.headerCriteria(), "wwDBLookupComboDlg2"), (QStringList{"", "总仓"}));
+
+    // Typing narrows the list to the values holding what is typed.
+    sales.show();
+    auto *customer = sales.headerCriteria()->findChild<QComboBox *>("wwDBLookupComboDlg2");
+    for (const QChar ch : QStringLiteral("百货"))
+        QTest::sendKeyEvent(QTest::Click, customer->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QCompleter *completer = customer->completer();
+    QCOMPARE(completer->completionCount(), 1);
+    QCOMPARE(completer->currentCompletion(), QStringLiteral("东方百货"));
+    QVERIFY(c.prompt.entries().isEmpty());
+    if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS") && backend == u"sqlite") {
+        sales.resize(1280, 700);
+        auto *goods = sales.goodsCriteria()->findChild<QComboBox *>("GoodsCriterion");
+        goods->showPopup();
+        QApplication::processEvents();
+        goods->view()->window()->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/goods-picklist.png");
+        goods->hidePopup();
+    }
+}
+
+// Report dates typed as the clerk types them select the documents; a
+// search that finds nothing says so.
+void PivotReportWindowTest::typedDatesAndATypoSaySo()
+{
+    QFETCH(QString, backend);
+    Connected c(backend);
+    Header march = sale(1, 1, "批发", {line("A001", "01", {2}, "200.00")});
+    Header april = sale(2, 1, "批发", {line("A001", "01", {5}, "500.00")});
+    april.date = QDate(2026, 4, 2);
+    c.data.add(PivotFamily::sales(), march);
+    c.data.add(PivotFamily::sales(), april);
+    PivotReportWindow w(PivotReportDescription::sales());
+    w.show();
+    auto *from = w.headerCriteria()->findChild<DatePicker *>("wwDBDateTimePicker1");
+    auto *to = w.headerCriteria()->findChild<DatePicker *>("wwDBDateTimePicker2");
+    QTest::keyClicks(from->lineEdit(), QStringLiteral("26-03-01"));
+    QTest::keyClicks(to->lineEdit(), QStringLiteral("20260331"));
+    clickSearch(w);
+    QCOMPARE(shown(w), QStringList{"A001 01 2 200.00"});
+    to->lineEdit()->selectAll();
+    QTest::keyClicks(to->lineEdit(), QStringLiteral("260402"));
+    QVERIFY(w.criteriaChanged());
+    clickSearch(w);
+    QCOMPARE(shown(w), QStringList{"A001 01 7 700.00"});
+    QVERIFY(c.prompt.entries().isEmpty());
+
+    // A date that is none stops the search with the notice.
+    to->lineEdit()->selectAll();
+    QTest::keyClicks(to->lineEdit(), QStringLiteral("2026-02-30"));
+    clickSearch(w);
+    QCOMPARE(c.prompt.texts(), QStringList{DatePicker::invalidText()});
+    QCOMPARE(to->value(), QDate(2026, 4, 2));
+    c.prompt.clear();
+
+    // A misspelt customer finds nothing, and the window says so.
+    setCombo(w.headerCriteria(), "wwDBLookupComboDlg2", "华联商夏");
+    clickSearch(w);
+    QCOMPARE(w.model()->rowCount(), 0);
+    QCOMPARE(c.prompt.texts(), QStringList{PivotReportWindow::noRowsText()});
+    QCOMPARE(c.prompt.entries().first().caption, Prompt::defaultCaption());
+    QCOMPARE(PivotReportWindow::noRowsText(), QStringLiteral("没有符合条件的记录"));
+}
+
+// Footer totals of six digits and "未定义" size titles are shown whole;
+// columns past the largest size group stay hidden.
+void PivotReportWindowTest::footersAndTitlesFit()
+{
+    Connected c(QStringLiteral("sqlite"));
+    c.data.add(PivotFamily::sales(), sale(1, -1, "批发", {line("B7", "01", {123456, 2}, "250000.00"),
+                                                        line("A001", "01", {1}, "10.00")}));
+    c.data.add(PivotFamily::sales(), sale(2, -1, "批发", {line("A001", "02", {1}, "10.00")}));
+    PivotReportWindow w(PivotReportDescription::sales());
+    w.resize(1280, 700);
+    w.show();
+    clickSearch(w);
+    QCOMPARE(footer(w, "amount"), QStringLiteral("-250,020.00"));
+    QCOMPARE(footer(w, "quantity"), QStringLiteral("-123460"));
+    DataGrid *grid = w.grid();
+    QFont bold = grid->font();
+    bold.setBold(true);
+    for (const char *field : {"amount", "quantity", "x_1"}) {
+        const int column = w.model()->column(field);
+        QVERIFY2(grid->columnWidth(column) >= QFontMetrics(bold).horizontalAdvance(footer(w, field)) + 6, field);
+    }
+    for (int k = 5; k <= 8; ++k)
+        QVERIFY(grid->isColumnHidden(w.model()->column(QStringLiteral("x_%1").arg(k))));
+
+    // Clicking the trousers (three sizes) titles the fourth column "未定义".
+    int row = 0;
+    while (w.model()->value(row, "goodsid").toString() != u"B7")
+        ++row;
+    const QModelIndex cell = grid->model()->index(row, w.model()->column("modal"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QCOMPARE(title(w, "x_1"), QStringLiteral("28"));
+    QCOMPARE(title(w, "x_3"), QStringLiteral("30"));
+    QCOMPARE(title(w, "x_4"), QStringLiteral("未定义"));
+    const int x4 = w.model()->column("x_4");
+    QVERIFY(grid->columnWidth(x4) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("未定义")) + 6);
+    // Restoring the widths keeps them readable.
+    w.findChild<QAction *>("Button15")->trigger();
+    QVERIFY(grid->columnWidth(w.model()->column("amount")) >= QFontMetrics(bold).horizontalAdvance(footer(w, "amount")) + 6);
+    if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS"))
+        w.grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/TForm40-footers.png");
+}
+
+// The main window's navigator moves through the result rows.
+void PivotReportWindowTest::navigatorFollowsTheResult()
+{
+    Connected c(QStringLiteral("sqlite"));
+    c.data.add(PivotFamily::sales(), sale(1, 1, "批发", {line("A001", "01", {1}, "1.00"), line("A001", "02", {1}, "1.00"),
+                                                       line("S1", "01", {1}, "1.00")}));
+    c.data.add(PivotFamily::sales(), sale(2, 1, "批发", {line("A001", "01", {1}, "1.00")}));
+    PivotReportWindow w(PivotReportDescription::sales());
+    w.show();
+    QCOMPARE(w.navigatorView(), static_cast<QAbstractItemView *>(w.grid()));
+    QWidget holder;
+    RecordNavigator navigator(&holder);
+    navigator.setView(w.navigatorView());
+    const auto enabled = [&holder] {
+        QString out;
+        for (const char *name : {"navigatorFirst", "navigatorPrior", "navigatorNext", "navigatorLast"})
+            out += holder.findChild<QAction *>(name)->isEnabled() ? u'1' : u'0';
+        return out;
+    };
+    QCOMPARE(enabled(), QStringLiteral("0000"));
+    clickSearch(w);
+    QCOMPARE(w.model()->rowCount(), 3);
+    w.grid()->setCurrentSourceRow(0);
+    QCOMPARE(enabled(), QStringLiteral("0011"));
+    holder.findChild<QAction *>("navigatorNext")->trigger();
+    QCOMPARE(w.grid()->currentSourceRow(), 1);
+    QCOMPARE(enabled(), QStringLiteral("1111"));
+    holder.findChild<QAction *>("navigatorLast")->trigger();
+    QCOMPARE(w.grid()->currentSourceRow(), 2);
+    QCOMPARE(enabled(), QStringLiteral("1100"));
+    holder.findChild<QAction *>("navigatorFirst")->trigger();
+    QCOMPARE(w.grid()->currentSourceRow(), 0);
+    // The highlighted row follows.
+    QCOMPARE(w.model()->data(w.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(221, 221, 255));
+}
+
+// Both criteria lines of a printed report sit above the table.
+void PivotReportWindowTest::printHeaderLinesClearTheTable()
+{
+    Connected c(QStringLiteral("sqlite"));
+    c.data.add(PivotFamily::sales(), sale(1, 1, "批发", {line("A001", "01", {1}, "1.00")}));
+    PivotReportWindow w(PivotReportDescription::sales());
+    w.show();
+    setCombo(w.headerCriteria(), "wwDBLookupComboDlg3", "张三");
+    clickSearch(w);
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("sales.pdf")));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    pdf.setResolution(300);
+    const QList<GridPrintJob::Page> pages = GridPrintJob(*w.grid(), w.printTexts()).layout(&pdf);
+    QVERIFY(!pages.isEmpty());
+    int tableTop = INT_MAX;
+    for (const GridPrintJob::Cell &cell : pages.first().cells)
+        tableTop = qMin(tableTop, cell.rect.top());
+    int firstLine = -1;
+    int employeeLine = -1;
+    for (const GridPrintJob::Cell &text : pages.first().texts) {
+        QVERIFY2(text.rect.bottom() < tableTop, qPrintable(text.text));
+        if (text.text.startsWith(u"开始日期："))
+            firstLine = text.rect.top();
+        if (text.text.startsWith(u"经手人："))
+            employeeLine = text.rect.top();
+        QVERIFY2(!text.text.contains(u'\n'), qPrintable(text.text));
+    }
+    QVERIFY(firstLine > 0);
+    QVERIFY(employeeLine > firstLine);
+    QVERIFY(std::any_of(pages.first().texts.cbegin(), pages.first().texts.cend(),
+                        [](const GridPrintJob::Cell &t) { return t.text == u"经手人：张三"; }));
 }
