@@ -5,6 +5,7 @@
 // when DURORA_TEST_PG_HOST (with _PORT, _USER) names a server.
 // Usage: bench_lists [headers=1000000] [dayHeaders=300000]
 // (DURORA_DATA must name the build's data folder.)
+#include "bench/BenchLogin.h"
 #include "bench/BenchServer.h"
 #include "bench/SyntheticAccountSet.h"
 #include "client/datamodule/CriteriaSource.h"
@@ -250,9 +251,14 @@ void dayFilterAndSave(const Backend &b, int headers)
     const QString lineColumns = QStringLiteral("\"goodsid\", \"colorno\", \"name\", \"x_1\", \"x_2\", \"x_3\", \"quantity\", \"unitprice\", \"amount\"");
     const QVariantMap header{{"type", "采购"}, {"date", QDateTime(QDate(2025, 6, 1), QTime(10, 0))}, {"supplier", "供应商1"},
                              {"department", "采购部"}, {"employee", "张三"}, {"demo", "整批"}};
+    if (const db::Result r = bench::addOperators(d, 1); !r)
+        die("operators", r.message());
+    const std::optional<OperatorSession> by = bench::logIn(d, 1);
+    if (!by)
+        die("login", QString());
     auto program = [&] {
         qint64 draft = 0;
-        if (const db::Result r = DocumentStore::startDraft(d, kind, &draft); !r)
+        if (const db::Result r = DocumentStore::startDraft(d, kind, *by, &draft); !r)
             die("draft", r.message());
         {
             db::TransactionGuard tx(d);
@@ -270,9 +276,9 @@ void dayFilterAndSave(const Backend &b, int headers)
         QElapsedTimer t;
         t.start();
         DocumentStore::Saved saved;
-        if (const db::Result r = DocumentStore::save(d, kind, draft, header, &saved); !r)
+        if (const db::Result r = DocumentStore::save(d, kind, draft, *by, header, &saved); !r)
             die("save", r.message());
-        if (const db::Result r = DocumentLifecycle::audit(d, kind, saved.id, QStringLiteral("王五"), QStringLiteral("总仓")); !r)
+        if (const db::Result r = DocumentLifecycle::audit(d, kind, saved.id, *by, QStringLiteral("总仓")); !r)
             die("audit", r.message());
         return t.nsecsElapsed() / 1e6;
     };

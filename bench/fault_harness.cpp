@@ -6,6 +6,7 @@
 //   DURORA_DATA names the build's data folder; postgres takes its server from
 //   DURORA_TEST_PG_HOST, DURORA_TEST_PG_PORT and DURORA_TEST_PG_USER.
 // Prints "faults <name> <count>" lines; exits 1 when any count is not 0.
+#include "bench/BenchLogin.h"
 #include "bench/BenchServer.h"
 #include "client/documents/DocumentLifecycle.h"
 #include "client/documents/DocumentStore.h"
@@ -32,6 +33,7 @@
 namespace {
 
 const QString kSet = QStringLiteral("fault");
+const int kOperators = 16;
 const QString kWarehouse = QStringLiteral("总仓");
 
 db::Result insert(QSqlDatabase d, const QString &table, const QVariantMap &values)
@@ -59,7 +61,7 @@ db::Result fillMasterData(QSqlDatabase d)
     for (const auto &[table, values] : rows)
         if (db::Result r = insert(d, table, values); !r)
             return r;
-    return {};
+    return bench::addOperators(d, kOperators);
 }
 
 // One clerk's program: receipts of three lines (one per colour: goods and
@@ -79,24 +81,30 @@ int runWorker()
         std::fprintf(stderr, "worker: %s\n", qPrintable(r.message()));
         return 1;
     }
+    // Each clerk logs in first; a worker killed while logging in leaves its try counted.
+    const std::optional<OperatorSession> by = bench::logIn(d, kOperators, 1 + int(QCoreApplication::applicationPid() % kOperators));
+    if (!by) {
+        std::fprintf(stderr, "worker: no operator could log in\n");
+        return 1;
+    }
     const DocumentKind &kind = TradeKinds::purchaseReceipt();
     const QVariantMap header{{"type", "采购"}, {"date", QDateTime(QDate(2004, 2, 1), QTime(0, 0))},
                              {"supplier", "厂甲"}, {"department", "采购部"}, {"employee", "张三"}};
     for (int n = 1;; ++n) {
         qint64 draft = 0;
-        if (!DocumentStore::startDraft(d, kind, &draft))
+        if (!DocumentStore::startDraft(d, kind, *by, &draft))
             continue;
         for (int l = 1; l <= 3; ++l)
             insert(d, kind.lineTable, {{kind.idField, draft}, {"goodsid", "A001"}, {"colorno", QStringLiteral("0%1").arg(l)}, {"x_1", l}, {"quantity", l},
                                        {"unitprice", QVariant::fromValue(Money::fromUnits(105000))},
                                        {"amount", QVariant::fromValue(Money::fromUnits(105000 * l))}});
         DocumentStore::Saved saved;
-        if (!DocumentStore::save(d, kind, draft, header, &saved))
+        if (!DocumentStore::save(d, kind, draft, *by, header, &saved))
             continue;
-        if (!DocumentLifecycle::audit(d, kind, saved.id, QStringLiteral("boss"), kWarehouse))
+        if (!DocumentLifecycle::audit(d, kind, saved.id, *by, kWarehouse))
             continue;
         if (n % 3 == 0)
-            DocumentLifecycle::reverse(d, kind, saved.id);
+            DocumentLifecycle::reverse(d, kind, saved.id, *by);
     }
 }
 

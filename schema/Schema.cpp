@@ -112,6 +112,8 @@ Column parseColumn(const QStringList &t, int lineNo)
         if (t[i] == u"required") c.required = true;
         else if (t[i] == u"auto") c.autoNumber = true;
         else if (t[i] == u"default" && i + 1 < t.size()) c.defaultValue = bare(t[++i]);
+        else if (t[i] == u"since" && i + 1 < t.size()) c.since = t[++i].toInt();
+        else if (t[i] == u"was" && i + 1 < t.size()) c.was = seedValue(t[++i]);
         else throw std::runtime_error("schema line " + std::to_string(lineNo) + ": unknown column option");
     }
     return c;

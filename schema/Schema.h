@@ -17,6 +17,11 @@ struct Column {
     bool required = false;  // NOT NULL
     bool autoNumber = false; // the database numbers it on insert
     QString defaultValue;   // literal; "now" stamps the current date and time
+    // The schema version that brought the column (0: the first). Rows older
+    // than the column read `was` in it: an upgrade fills it in, and so does
+    // the restore of a backup written before.
+    int since = 0;
+    QVariant was;
 };
 
 struct Index {

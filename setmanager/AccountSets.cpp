@@ -1,6 +1,7 @@
 #include "platform/db/StorageTexts.h"
 #include "setmanager/AccountSets.h"
 
+#include "client/session/LoginService.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/PasswordRule.h"
 #include "platform/db/BackupFile.h"
@@ -149,9 +150,14 @@ db::Result AccountSets::writeFirstOperator(const NewAccountSet &set)
     q.addBindValue(dialect.toDb(true, ColumnType::Bool));
     if (!q.exec())
         return db::Result::fromSqlError(q.lastError());
-    if (set.sample)
-        if (db::Result r = fillSampleData(d, set.adminName.trimmed()); !r)
+    if (set.sample) {
+        // The sample documents are audited by the administrator, logged in as any operator would be.
+        const LoginResult login = LoginService::check(d, set.adminName.trimmed(), set.adminPassword);
+        if (!login.session)
+            return db::Result::failure(login.message);
+        if (db::Result r = fillSampleData(d, *login.session); !r)
             return r;
+    }
     if (!tx.commit())
         return db::Result::fromSqlError(tx.error());
     return {};
@@ -189,6 +195,29 @@ db::Result AccountSets::backup(const QString &code, const QString &file)
     if (!m_server->exists(name))
         return db::Result::failure(db::texts::databaseMissing(name));
     return m_server->backup(name, file);
+}
+
+db::Result AccountSets::checkStockNotes(const QString &code, bool repair, QList<StockNoteCheck::Finding> *found, int *removed)
+{
+    if (removed)
+        *removed = 0;
+    db::Result r;
+    const std::optional<AccountRow> row = listed(code, &r);
+    if (!row)
+        return r;
+    const QString name = row->code.trimmed();
+    if (!m_server->exists(name))
+        return db::Result::failure(db::texts::databaseMissing(name));
+    ServerConnection c(*m_server, name);
+    if (!c.isOpen())
+        return c.result();
+    if (!repair)
+        return StockNoteCheck::find(c.db(), found);
+    int deleted = 0;
+    r = StockNoteCheck::repair(c.db(), found, &deleted);
+    if (removed)
+        *removed = deleted;
+    return r;
 }
 
 db::Result AccountSets::restore(const QString &code, const QString &file)

@@ -1,6 +1,7 @@
 #pragma once
 // Creating, deleting, backing up and restoring account sets on one server,
 // keeping the catalogue in step. No widgets: failures carry the text to show.
+#include "client/warehouse/StockNoteCheck.h"
 #include "platform/db/DbServer.h"
 #include "platform/settings/Settings.h"
 #include "setmanager/Catalogue.h"
@@ -48,6 +49,10 @@ public:
     // Replaces (or recreates) the database from the file; the old database
     // stays as it was on any failure. The catalogue is not touched.
     db::Result restore(const QString &code, const QString &file);
+    // The documents whose stock notes count more often than their state
+    // allows; with repair, mended in one transaction (StockNoteCheck).
+    // *removed receives the number of notes deleted.
+    db::Result checkStockNotes(const QString &code, bool repair, QList<StockNoteCheck::Finding> *found, int *removed = nullptr);
 
 private:
     db::Result writeFirstOperator(const NewAccountSet &set);

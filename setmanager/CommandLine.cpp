@@ -28,7 +28,8 @@ const char *kUsage =
     "       setkeeper create CODE NAME --admin NAME [--password-stdin] [--sample]\n"
     "       setkeeper delete CODE\n"
     "       setkeeper backup CODE FILE\n"
-    "       setkeeper restore CODE FILE [--yes]\n";
+    "       setkeeper restore CODE FILE [--yes]\n"
+    "       setkeeper check CODE [--repair]\n";
 
 struct Parsed {
     QStringList positional;
@@ -101,6 +102,8 @@ public:
             return backup(rest);
         if (command == u"restore")
             return restore(rest);
+        if (command == u"check")
+            return check(rest);
         if (command == u"help" || command == u"--help" || command == u"-h") {
             m_out << kUsage;
             return ExitOk;
@@ -276,6 +279,44 @@ private:
         if (db::Result r = sets.restore(row->code, file); !r)
             return fail(r.message());
         return done(QStringLiteral("restored %1 from %2").arg(row->code, file));
+    }
+
+    // Lists every document whose stock notes count more often than its state
+    // allows: exit 1 when there is one, 0 when none. --repair mends them in
+    // one transaction (the newest note of an audited document stays).
+    int check(const QStringList &args)
+    {
+        Parsed p;
+        int code = ExitOk;
+        if (!take(args, {{QStringLiteral("repair"), false}}, 1, p, code))
+            return code;
+        AccountSets sets(Settings().server());
+        if (!reachable(sets, code))
+            return code;
+        const std::optional<AccountRow> row = listed(sets, p.positional.at(0), code);
+        if (!row)
+            return code;
+        const bool repair = p.options.contains(QStringLiteral("repair"));
+        QList<StockNoteCheck::Finding> found;
+        int removed = 0;
+        if (db::Result r = sets.checkStockNotes(row->code, repair, &found, &removed); !r)
+            return fail(r.message());
+        for (const StockNoteCheck::Finding &f : std::as_const(found))
+            m_out << f.kind << f.no << '\t' << (f.direction > 0 ? "stock-in" : "stock-out") << '\t'
+                  << (f.audited ? "audited" : "not audited") << '\t' << f.counting << " counting notes, "
+                  << f.allowed() << " allowed\n";
+        if (repair) {
+            m_out << "repaired " << found.size() << " documents of " << row->code << ": " << removed
+                  << " stock notes deleted\n";
+            m_out.flush();
+            return ExitOk;
+        }
+        m_out << (found.isEmpty() ? QStringLiteral("no document of %1 counts its stock notes twice").arg(row->code)
+                                  : QStringLiteral("%1 documents of %2 count stock notes twice; run check --repair to mend them")
+                                        .arg(found.size()).arg(row->code))
+              << "\n";
+        m_out.flush();
+        return found.isEmpty() ? ExitOk : ExitFailure;
     }
 
     QTextStream &m_out;

@@ -473,18 +473,19 @@ bool writeDeliveries(Writer &w, const QString &madeBy, const QDateTime &today)
 
 // The earlier documents of a kind go through the audit as a clerk's would,
 // stock notes and all; the latest one is left for the clerk to audit.
-db::Result auditAllButLatest(QSqlDatabase database, const DocumentKind &kind, qsizetype documents, const QString &madeBy)
+db::Result auditAllButLatest(QSqlDatabase database, const DocumentKind &kind, qsizetype documents, const OperatorSession &by)
 {
     for (qint64 id = 1; id < documents; ++id)
-        if (const db::Result r = DocumentLifecycle::audit(database, kind, id, {madeBy, 1}, QStringLiteral("总仓")); !r)
+        if (const db::Result r = DocumentLifecycle::audit(database, kind, id, by, QStringLiteral("总仓")); !r)
             return r;
     return {};
 }
 
 }  // namespace
 
-db::Result fillSampleData(QSqlDatabase database, const QString &madeBy, const QDateTime &today)
+db::Result fillSampleData(QSqlDatabase database, const OperatorSession &by, const QDateTime &today)
 {
+    const QString madeBy = by.operatorName();
     Writer w(database);
     const bool ok = writeSizes(w) && writeGoods(w, madeBy, today) && writePartners(w) && writeOrganisation(w)
         && writePurchases(w, madeBy, today) && writeDeliveries(w, madeBy, today)
@@ -497,9 +498,9 @@ db::Result fillSampleData(QSqlDatabase database, const QString &madeBy, const QD
         return r;
     if (const db::Result r = fillSampleStockDocuments(database, madeBy, today); !r)
         return r;
-    if (const db::Result r = auditAllButLatest(database, TradeKinds::purchaseReceipt(), kPurchases.size(), madeBy); !r)
+    if (const db::Result r = auditAllButLatest(database, TradeKinds::purchaseReceipt(), kPurchases.size(), by); !r)
         return r;
-    return auditAllButLatest(database, TradeKinds::salesDelivery(), kDeliveries.size(), madeBy);
+    return auditAllButLatest(database, TradeKinds::salesDelivery(), kDeliveries.size(), by);
 }
 
 }  // namespace setmanager

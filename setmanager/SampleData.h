@@ -2,6 +2,7 @@
 // A small garment wholesaler to look at: sizes, goods with colours and
 // materials, partners, organisation, settlement methods and a few saved
 // purchase receipts and sales deliveries.
+#include "client/session/OperatorSession.h"
 #include "platform/db/DbError.h"
 
 #include <QDateTime>
@@ -10,8 +11,9 @@
 namespace setmanager {
 
 // Writes into a fresh account set, inside the caller's transaction. The
-// documents are dated in the days before `today` and made by `madeBy`.
-db::Result fillSampleData(QSqlDatabase database, const QString &madeBy,
+// documents are dated in the days before `today`, made and audited by the
+// operator logged in as `by`.
+db::Result fillSampleData(QSqlDatabase database, const OperatorSession &by,
                           const QDateTime &today = QDateTime::currentDateTime());
 
 }  // namespace setmanager

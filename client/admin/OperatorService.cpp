@@ -1,5 +1,6 @@
 #include "client/admin/OperatorService.h"
 
+#include "client/session/SessionRights.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/PasswordRule.h"
 #include "platform/db/RowGateway.h"
@@ -40,12 +41,13 @@ QString OperatorService::nameRequiredText() { return QStringLiteral("用户名�
 QString OperatorService::passwordRequiredText() { return QStringLiteral("密码不能为空！"); }
 QString OperatorService::administratorText() { return QStringLiteral("系统管理员不能删除！"); }
 QString OperatorService::nothingToDeleteText() { return QStringLiteral("无记录可删除！"); }
-QString OperatorService::notAllowedText() { return QStringLiteral("只有系统管理员才能维护人员权限！"); }
+QString OperatorService::notAllowedText() { return SessionRights::administratorOnlyText(); }
 
 Result OperatorService::checkActing() const
 {
-    // The navigation item is given to operator 1 only; the service holds to the same rule.
-    return m_acting == 1 ? Result::done() : Result::refused(notAllowedText());
+    // The navigation item is given to operator 1 only; the service holds to
+    // the same rule, for the operator the login proved, inside its transaction.
+    return SessionRights::mayAdminister(m_db, m_by);
 }
 
 Result OperatorService::proposeId(int *id)
@@ -62,8 +64,6 @@ Result OperatorService::save(OperatorEntry &entry, int *rightsCreated)
 {
     if (rightsCreated)
         *rightsCreated = 0;
-    if (Result r = checkActing(); !r)
-        return r;
     const QString code = entry.code.trimmed();
     const QString name = entry.name.trimmed();
     if (code.isEmpty())
@@ -90,6 +90,8 @@ Result OperatorService::save(OperatorEntry &entry, int *rightsCreated)
         return transactionError(guard);
     if (!guard.lockTable(table.name))
         return transactionError(guard);
+    if (Result r = checkActing(); !r)
+        return r;
 
     QVariantList row;
     QVariantList original;
@@ -176,13 +178,13 @@ Result OperatorService::createRights(int clientId, int *created)
     int added = 0;
     if (created)
         *created = 0;
-    if (Result r = checkActing(); !r)
-        return r;
     db::TransactionGuard guard(m_db);
     if (!guard.isActive())
         return transactionError(guard);
     if (!guard.lockTable(operators().name))
         return transactionError(guard);
+    if (Result r = checkActing(); !r)
+        return r;
     QList<QVariantList> rows;
     if (Result r = db::RowGateway(m_db, operators()).select(&rows, QStringLiteral("clientid"), clientId); !r)
         return r;
@@ -199,8 +201,6 @@ Result OperatorService::createRights(int clientId, int *created)
 
 Result OperatorService::remove(int clientId)
 {
-    if (Result r = checkActing(); !r)
-        return r;
     const schema::Table &table = operators();
     db::RowGateway gateway(m_db, table);
     db::TransactionGuard guard(m_db);
@@ -208,6 +208,8 @@ Result OperatorService::remove(int clientId)
         return transactionError(guard);
     if (!guard.lockTable(table.name))
         return transactionError(guard);
+    if (Result r = checkActing(); !r)
+        return r;
     QList<QVariantList> rows;
     if (Result r = gateway.select(&rows, QStringLiteral("clientid"), clientId); !r)
         return r;
@@ -227,13 +229,13 @@ Result OperatorService::remove(int clientId)
 
 Result OperatorService::saveRights(int clientId, const QList<RightRow> &rows)
 {
-    if (Result r = checkActing(); !r)
-        return r;
     const SqlDialect &dialect = SqlDialect::of(m_db);
     QSqlQuery q(m_db);
     db::TransactionGuard guard(m_db);
     if (!guard.isActive())
         return transactionError(guard);
+    if (Result r = checkActing(); !r)
+        return r;
     q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
                   .arg(SqlDialect::quote(QStringLiteral("menu1right")), SqlDialect::quote(QStringLiteral("right")),
                        SqlDialect::quote(QStringLiteral("userid")), SqlDialect::quote(QStringLiteral("menuid"))));

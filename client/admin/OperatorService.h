@@ -2,7 +2,9 @@
 // The rights window's writes: operators (clientright) with their rights rows
 // (menu1right), each step in one transaction. New operators are numbered
 // under the operators' lock; passwords are stored only as hashes. Only the
-// administrator (clientid 1) may change operators. No widgets.
+// administrator (clientid 1) may change operators: the logged-in operator is
+// checked inside each step's transaction. No widgets.
+#include "client/session/OperatorSession.h"
 #include "client/session/RightsService.h"
 #include "platform/db/DbError.h"
 
@@ -22,7 +24,7 @@ struct OperatorEntry {
 
 class OperatorService {
 public:
-    OperatorService(QSqlDatabase database, int actingOperatorId) : m_db(std::move(database)), m_acting(actingOperatorId) {}
+    OperatorService(QSqlDatabase database, const OperatorSession &by) : m_db(std::move(database)), m_by(by) {}
 
     // The number the next operator would get: the highest clientid + 1 (1 in
     // an empty table). Only a proposal; save() takes the number again under
@@ -59,5 +61,5 @@ private:
     db::Result addMissingRights(int clientId, int *created);
 
     QSqlDatabase m_db;
-    int m_acting;
+    OperatorSession m_by;
 };

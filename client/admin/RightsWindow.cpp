@@ -6,6 +6,7 @@
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/DatasetModel.h"
 #include "client/masterdata/DatasetBinding.h"
+#include "client/session/SessionRights.h"
 #include "platform/crypto/PasswordRule.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -130,10 +131,13 @@ RightsWindow::~RightsWindow() = default;
 
 QString RightsWindow::deleteQuestion(const QString &name) { return QStringLiteral("是否删除用户") + name + QStringLiteral("？"); }
 
-OperatorService RightsWindow::service() const
+db::Result RightsWindow::asOperator(const std::function<db::Result(OperatorService &)> &step) const
 {
-    const Session &s = dataModule()->session();
-    return OperatorService(dataModule()->database(), s.switchedOperatorId ? s.switchedOperatorId : s.operatorId);
+    const std::optional<OperatorSession> &by = dataModule()->session().loggedIn;
+    if (!by)
+        return db::Result::refused(SessionRights::notLoggedInText());
+    OperatorService service(dataModule()->database(), *by);
+    return step(service);
 }
 
 int RightsWindow::currentOperatorId() const
@@ -173,7 +177,7 @@ void RightsWindow::createRights()
     const int id = currentOperatorId();
     if (id <= 0)
         return;
-    if (const db::Result r = service().createRights(id); !r) {
+    if (const db::Result r = asOperator([id](OperatorService &s) { return s.createRights(id); }); !r) {
         r.isRefused() ? Prompt::info(r.message(), Prompt::defaultCaption(), this) : Prompt::error(r.message(), this);
         return;
     }
@@ -210,7 +214,7 @@ void RightsWindow::add()
     if (isEditing() || m_left->currentIndex() != 0 || !m_right->isVisible())
         return;
     int id = 0;
-    if (const db::Result r = service().proposeId(&id); !r) {
+    if (const db::Result r = asOperator([&id](OperatorService &s) { return s.proposeId(&id); }); !r) {
         Prompt::error(r.message(), this);
         return;
     }
@@ -270,7 +274,8 @@ void RightsWindow::remove()
     if (!Prompt::confirm(deleteQuestion(Dataset::valueText(m_operators->value(QStringLiteral("clientname")))),
                          Prompt::defaultCaption(), this))
         return;
-    const db::Result r = service().remove(currentOperatorId());
+    const int id = currentOperatorId();
+    const db::Result r = asOperator([id](OperatorService &s) { return s.remove(id); });
     if (r.isRefused())
         Prompt::info(r.message(), Prompt::defaultCaption(), this);
     else if (!r)
@@ -291,7 +296,7 @@ void RightsWindow::save()
         entry.password = m_form->value(QStringLiteral("password")).toString();
         entry.canUnaudit = m_form->value(QStringLiteral("unauditflag")).toBool();
         entry.department = Dataset::valueText(m_form->value(QStringLiteral("department")));
-        const db::Result r = service().save(entry);
+        const db::Result r = asOperator([&entry](OperatorService &s) { return s.save(entry); });
         if (!r) {
             r.isRefused() ? Prompt::info(r.message(), Prompt::defaultCaption(), this) : Prompt::error(r.message(), this);
             m_editor->setFocus();
@@ -304,7 +309,9 @@ void RightsWindow::save()
         m_editor->setFocus();
     } else if (m_editing == Editing::Rights) {
         m_rightsGrid->commitEditor();
-        const db::Result r = service().saveRights(currentOperatorId(), m_rights->rows());
+        const int id = currentOperatorId();
+        const QList<RightRow> rows = m_rights->rows();
+        const db::Result r = asOperator([id, &rows](OperatorService &s) { return s.saveRights(id, rows); });
         if (!r) {
             r.isRefused() ? Prompt::info(r.message(), Prompt::defaultCaption(), this) : Prompt::error(r.message(), this);
             return;

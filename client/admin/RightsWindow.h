@@ -3,6 +3,9 @@
 // operator, the navigation items they may use. The writes go through
 // OperatorService; the stored password is never read into the window.
 #include "client/masterdata/MasterWindow.h"
+#include "platform/db/DbError.h"
+
+#include <functional>
 
 class DataGrid;
 class OperatorService;
@@ -50,7 +53,8 @@ private:
     void setOperatorEditable(bool editable);
     void finishOperator();
     void finishRights();
-    OperatorService service() const;
+    // Runs a step of the service as the logged-in operator; refused when nobody is.
+    db::Result asOperator(const std::function<db::Result(OperatorService &)> &step) const;
     int currentOperatorId() const;
 
     Dataset *m_operators;

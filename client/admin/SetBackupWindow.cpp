@@ -2,6 +2,7 @@
 
 #include "client/admin/AccountSetBackup.h"
 #include "client/datamodule/DataModule.h"
+#include "client/frame/LoggedIn.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Prompt.h"
 
@@ -39,7 +40,10 @@ void SetBackupWindow::accept()
     const ServerChoice server = Settings().server();
     const QString database = databaseName();
     const QString file = fileName();
-    const db::Result r = runInBackground([server, database, file] { return AccountSetBackup::backup(server, database, file); });
+    const OperatorSession *by = LoggedIn::operatorOf(&dataModule(), this);
+    if (!by)
+        return;
+    const db::Result r = runInBackground([server, database, file, by = *by] { return AccountSetBackup::backup(server, database, file, by); });
     if (!r) {
         Prompt::warning(QStringLiteral("数据库备份失败，\n\n") + r.message(), infoCaption(), this);
         return;

@@ -2,6 +2,7 @@
 
 #include "client/admin/AccountSetBackup.h"
 #include "client/datamodule/DataModule.h"
+#include "client/frame/LoggedIn.h"
 #include "platform/db/DbServer.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Prompt.h"
@@ -48,7 +49,10 @@ void SetRestoreWindow::accept()
     if (existed && !Prompt::yesNo(QStringLiteral("该操作将删除现有数据库，确认恢复吗？"), QStringLiteral("恢复警告"), this))
         return;
     const QString file = fileName();
-    const db::Result r = runInBackground([server, database, file] { return AccountSetBackup::restore(server, database, file); });
+    const OperatorSession *by = LoggedIn::operatorOf(&dataModule(), this);
+    if (!by)
+        return;
+    const db::Result r = runInBackground([server, database, file, by = *by] { return AccountSetBackup::restore(server, database, file, by); });
     if (!r) {
         Prompt::warning(QStringLiteral("数据库恢复失败，原有数据未作改动。\n\n") + r.message(), infoCaption(), this);
         return;

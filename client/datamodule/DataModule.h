@@ -3,12 +3,14 @@
 // session values, and every dataset that windows share, created on first use.
 // It knows no windows: what the windows must hear it says through signals.
 #include "client/datamodule/Dataset.h"
+#include "client/session/OperatorSession.h"
 #include "platform/db/DbServer.h"
 
 #include <QDate>
 #include <QHash>
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class CriteriaSource;
 class Settings;
@@ -24,6 +26,8 @@ struct Session {
     int operatorId = 0;
     int switchedOperatorId = 0;
     bool canUnaudit = false;
+    // The operator now working, as the last login proved it; the services take it.
+    std::optional<OperatorSession> loggedIn;
     QDate workDate;
     QString workDateText;
 };

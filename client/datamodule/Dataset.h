@@ -68,6 +68,7 @@ public:
     // back and becomes the error.
     using WriteGuard = std::function<db::Result(Dataset &, const Row *original, const Row *row)>;
     void setWriteGuard(WriteGuard guard) { m_writeGuard = std::move(guard); }
+    bool hasWriteGuard() const { return bool(m_writeGuard); }
 
     bool open();
     void close();

@@ -65,6 +65,9 @@ struct DocumentKind {
     };
 
     QString name;          // "采购收货单", used in the texts
+    // The navigation item of the kind's window ("200"): its right is what the
+    // services check before changing a document of the kind.
+    QString rightItem;
     QString headerTable;   // "purchase"
     QString lineTable;     // "purchasedetail"
     QString idField;       // "purchaseid" (also the lines' link)

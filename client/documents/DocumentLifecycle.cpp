@@ -2,13 +2,13 @@
 
 #include "client/documents/DocumentNumbering.h"
 #include "client/documents/DocumentRefusal.h"
+#include "client/documents/StockNoteTie.h"
 #include "client/documents/StockNoteWriter.h"
 #include "client/documents/TableAccess.h"
+#include "client/session/SessionRights.h"
 #include "platform/db/Money.h"
-#include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
-#include <QSqlQuery>
 
 namespace {
 
@@ -28,13 +28,16 @@ struct Locked {
     DocumentLifecycle::Flags flags;
     db::Result error;
 
-    Locked(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+    Locked(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
         : database(database), guard(database), headers(database, kind.headerTable)
     {
         if (!guard.isActive() || !guard.lockTable(kind.headerTable)) {
             error = guardError(guard);
             return;
         }
+        // The rights are read here, not taken from the caller: a revoked one counts at once.
+        if (error = SessionRights::mayUse(database, by, kind.rightItem); !error)
+            return;
         row = headers.rowWhere(kind.idField, id);
         if (!row) {
             error = headers.error().ok() ? DocumentRefusal::refuse(DocumentLifecycle::goneText()) : headers.error();
@@ -76,9 +79,15 @@ QVariant negated(const schema::Column &column, const QVariant &v)
     }
 }
 
+// Writes the document's stock notes in place of any it has: an audit counts
+// once, whatever notes an earlier audit left.
 db::Result writeNotes(db::TransactionGuard &guard, QSqlDatabase database, const DocumentKind &kind,
                       const QVariantList &header, qint64 id)
 {
+    if (kind.stockNotes.isEmpty())
+        return {};
+    if (const db::Result r = StockNoteTie::takeBack(database, kind, header); !r)
+        return r;
     TableAccess lines(database, kind.lineTable);
     const QList<QVariantList> rows = lines.rowsWhere(kind.idField, id);
     if (!lines.error().ok())
@@ -94,21 +103,8 @@ db::Result writeNotes(db::TransactionGuard &guard, QSqlDatabase database, const 
 
 }  // namespace
 
-QString DocumentLifecycle::unauditRightText() { return QStringLiteral("你无权取消审核！"); }
+QString DocumentLifecycle::unauditRightText() { return SessionRights::unauditRefusedText(); }
 QString DocumentLifecycle::goneText() { return QStringLiteral("该单据已不存在，可能已被其他用户删除！"); }
-
-db::Result DocumentLifecycle::mayUnaudit(QSqlDatabase database, const Operator &by, bool *allowed)
-{
-    const db::SqlDialect &dialect = db::SqlDialect::of(database);
-    QSqlQuery q(database);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT \"unauditflag\" FROM \"clientright\" WHERE \"clientid\" = ?"));
-    q.addBindValue(dialect.toDb(by.id, schema::ColumnType::Integer));
-    if (!q.exec())
-        return db::Result::fromSqlError(q.lastError());
-    *allowed = q.next() && dialect.fromDb(q.value(0), schema::ColumnType::Bool).toBool();
-    return {};
-}
 
 DocumentLifecycle::Flags DocumentLifecycle::Flags::of(const schema::Table &header, const QVariantList &row)
 {
@@ -173,16 +169,16 @@ QString DocumentLifecycle::reversalUnaudited(const DocumentKind &kind, const Fla
     return flags.audited || flags.posted ? QString() : filled(kind.messages.reversalNotAudited, flags);
 }
 
-db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const Operator &by,
+db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
                                     const QString &warehouse)
 {
-    Locked doc(database, kind, id);
+    Locked doc(database, kind, id, by);
     if (!doc.ok())
         return doc.error;
     const QString refusal = auditRefusal(kind, doc.flags);
     if (!refusal.isEmpty())
         return DocumentRefusal::refuse(refusal);
-    QVariantMap values{{QStringLiteral("auditflag"), true}, {QStringLiteral("audit"), by.name}};
+    QVariantMap values{{QStringLiteral("auditflag"), true}, {QStringLiteral("audit"), by.operatorName()}};
     if (!warehouse.isEmpty())
         values.insert(QStringLiteral("warehouse"), warehouse);
     if (!doc.headers.update(values, kind.idField, id))
@@ -199,9 +195,10 @@ db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &k
     return {};
 }
 
-db::Result DocumentLifecycle::writeStockNotes(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+db::Result DocumentLifecycle::writeStockNotes(QSqlDatabase database, const DocumentKind &kind, qint64 id,
+                                              const OperatorSession &by)
 {
-    Locked doc(database, kind, id);
+    Locked doc(database, kind, id, by);
     if (!doc.ok())
         return doc.error;
     if (!doc.flags.audited)
@@ -213,20 +210,19 @@ db::Result DocumentLifecycle::writeStockNotes(QSqlDatabase database, const Docum
     return {};
 }
 
-db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const Operator &by)
+db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
-    Locked doc(database, kind, id);
+    Locked doc(database, kind, id, by);
     if (!doc.ok())
         return doc.error;
-    // The right is read here, not taken from the caller: revoking it counts at once.
-    bool allowed = false;
-    if (const db::Result r = mayUnaudit(database, by, &allowed); !r)
+    if (const db::Result r = SessionRights::mayUnaudit(database, by); !r)
         return r;
-    if (!allowed)
-        return DocumentRefusal::refuse(unauditRightText());
     const QString refusal = unauditRefusal(kind, doc.flags);
     if (!refusal.isEmpty())
         return DocumentRefusal::refuse(refusal);
+    // What the audit wrote stops counting: its stock notes go with it.
+    if (const db::Result r = StockNoteTie::takeBack(database, kind, *doc.row); !r)
+        return r;
     QVariantMap values{{QStringLiteral("audit"), QVariant()},
                        {QStringLiteral("auditflag"), false},
                        {QStringLiteral("usedflag"), false}};
@@ -235,9 +231,9 @@ db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind 
     return doc.set(kind, id, values, kind.hooks.afterUnaudit);
 }
 
-db::Result DocumentLifecycle::post(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+db::Result DocumentLifecycle::post(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
-    Locked doc(database, kind, id);
+    Locked doc(database, kind, id, by);
     if (!doc.ok())
         return doc.error;
     const QString refusal = postRefusal(kind, doc.flags);
@@ -246,9 +242,9 @@ db::Result DocumentLifecycle::post(QSqlDatabase database, const DocumentKind &ki
     return doc.set(kind, id, {{QStringLiteral("tallyflag"), true}});
 }
 
-db::Result DocumentLifecycle::unpost(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+db::Result DocumentLifecycle::unpost(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
-    Locked doc(database, kind, id);
+    Locked doc(database, kind, id, by);
     if (!doc.ok())
         return doc.error;
     const QString refusal = unpostRefusal(kind, doc.flags);
@@ -257,9 +253,10 @@ db::Result DocumentLifecycle::unpost(QSqlDatabase database, const DocumentKind &
     return doc.set(kind, id, {{QStringLiteral("tallyflag"), false}});
 }
 
-db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind &kind, qint64 id, qint64 *copyId)
+db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
+                                      qint64 *copyId)
 {
-    Locked doc(database, kind, id);
+    Locked doc(database, kind, id, by);
     if (!doc.ok())
         return doc.error;
     QString refusal = reversalRefusal(kind, doc.flags);
@@ -290,6 +287,9 @@ db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind 
     set(QStringLiteral("auditflag"), false);
     set(QStringLiteral("tallyflag"), false);
     set(QStringLiteral("usedflag"), false);
+    // A copy of a stock note is nobody's generated note.
+    set(QStringLiteral("sourcetable"), QVariant());
+    set(QStringLiteral("sourceid"), QVariant());
     for (const QString &f : kind.negatedHeaderFields) {
         const int i = doc.headers.position(f);
         copy[i] = negated(headerTable.columns.at(i), copy.at(i));

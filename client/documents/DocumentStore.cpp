@@ -4,6 +4,7 @@
 #include "client/documents/DocumentNumbering.h"
 #include "client/documents/DocumentRefusal.h"
 #include "client/documents/TableAccess.h"
+#include "client/session/SessionRights.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
@@ -63,10 +64,12 @@ QString writeRefusal(const DocumentKind &kind, const TableAccess &headers, const
 // Locks the headers and reads the document, refusing when it may not be
 // written: someone may have audited, posted or deleted it meanwhile.
 db::Result lockWritable(db::TransactionGuard &guard, TableAccess &headers, const DocumentKind &kind, qint64 id,
-                        std::optional<QVariantList> *row)
+                        const OperatorSession &by, std::optional<QVariantList> *row)
 {
     if (!guard.lockTable(kind.headerTable))
         return guardError(guard);
+    if (db::Result r = SessionRights::mayUse(headers.database(), by, kind.rightItem); !r)
+        return r;
     *row = headers.rowWhere(kind.idField, id);
     if (!*row && !headers.error().ok())
         return headers.error();
@@ -133,12 +136,14 @@ QString DocumentStore::missingHeaderValue(const DocumentKind &kind, const QVaria
     return {};
 }
 
-db::Result DocumentStore::startDraft(QSqlDatabase database, const DocumentKind &kind, qint64 *draftId,
-                                     const DraftOwner &owner)
+db::Result DocumentStore::startDraft(QSqlDatabase database, const DocumentKind &kind, const OperatorSession &by,
+                                     qint64 *draftId, const DraftOwner &owner)
 {
     db::TransactionGuard guard(database);
     if (!guard.isActive() || !guard.lockTable(kind.headerTable))
         return guardError(guard);
+    if (db::Result r = SessionRights::mayUse(database, by, kind.rightItem); !r)
+        return r;
     TableAccess headers(database, kind.headerTable);
     const std::optional<qint64> lowest = headers.minimum(kind.idField);
     if (!lowest)
@@ -181,8 +186,8 @@ db::Result DocumentStore::discardDraft(QSqlDatabase database, const DocumentKind
     return {};
 }
 
-db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, qint64 id, const QVariantMap &header,
-                               Saved *saved)
+db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
+                               const QVariantMap &header, Saved *saved)
 {
     const QString missing = missingHeaderValue(kind, header);
     if (!missing.isEmpty())
@@ -192,7 +197,7 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
         return guardError(guard);
     TableAccess headers(database, kind.headerTable);
     std::optional<QVariantList> current;
-    if (db::Result r = lockWritable(guard, headers, kind, id, &current); !r)
+    if (db::Result r = lockWritable(guard, headers, kind, id, by, &current); !r)
         return r;
 
     QVariantMap values;
@@ -254,11 +259,13 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
     return {};
 }
 
-db::Result DocumentStore::remove(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+db::Result DocumentStore::remove(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
     db::TransactionGuard guard(database);
     if (!guard.isActive() || !guard.lockTable(kind.headerTable) || !guard.lockTable(QStringLiteral("controlno")))
         return guardError(guard);
+    if (db::Result r = SessionRights::mayUse(database, by, kind.rightItem); !r)
+        return r;
     TableAccess headers(database, kind.headerTable);
     const std::optional<QVariantList> current = headers.rowWhere(kind.idField, id);
     if (!current)
@@ -292,12 +299,12 @@ db::Result DocumentStore::remove(QSqlDatabase database, const DocumentKind &kind
     return {};
 }
 
-db::Result DocumentStore::updateTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+db::Result DocumentStore::updateTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
     db::TransactionGuard guard(database);
     if (!guard.isActive())
         return guardError(guard);
-    if (db::Result r = checkWritable(database, kind, id); !r)
+    if (db::Result r = checkWritable(database, kind, id, by); !r)
         return r;
     QVariantMap totals;
     db::Result error;
@@ -311,14 +318,14 @@ db::Result DocumentStore::updateTotals(QSqlDatabase database, const DocumentKind
     return {};
 }
 
-db::Result DocumentStore::checkWritable(QSqlDatabase database, const DocumentKind &kind, qint64 id)
+db::Result DocumentStore::checkWritable(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
     db::TransactionGuard guard(database);
     if (!guard.isActive())
         return guardError(guard);
     TableAccess headers(database, kind.headerTable);
     std::optional<QVariantList> current;
-    if (db::Result r = lockWritable(guard, headers, kind, id, &current); !r)
+    if (db::Result r = lockWritable(guard, headers, kind, id, by, &current); !r)
         return r;
     if (!guard.commit())
         return guardError(guard);

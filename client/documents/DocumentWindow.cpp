@@ -14,6 +14,7 @@
 #include "client/documents/LineWriteGuard.h"
 #include "client/documents/PickList.h"
 #include "client/frame/CloseQuestion.h"
+#include "client/frame/LoggedIn.h"
 #include "client/frame/StatusStrip.h"
 #include "client/frame/TabGuard.h"
 #include "client/mainwindow/Shell.h"
@@ -60,7 +61,7 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     m_header = m_dm->dataset(m_d.headerDataset);
     m_lines = m_dm->dataset(m_d.lineDataset);
     if (m_lines)
-        LineWriteGuard::install(*m_lines, m_d.kind);
+        LineWriteGuard::install(*m_lines, m_d.kind, m_dm);
     m_warehouses = m_dm->dataset(QStringLiteral("wwTable112"));
     m_dm->setCriteriaSource(m_d.windowName, this);
     // The data module announces the storing of a line of this window's kind.
@@ -507,9 +508,12 @@ void DocumentWindow::add()
         return;
     m_tabs->setCurrentIndex(1);
     m_panel->showTitles();
+    const OperatorSession *by = LoggedIn::operatorOf(m_dm, this);
+    if (!by)
+        return;
     qint64 draft = 0;
     const QSqlDatabase db = m_dm->database();
-    if (const db::Result r = DocumentStore::startDraft(db, m_d.kind, &draft); !r) {
+    if (const db::Result r = DocumentStore::startDraft(db, m_d.kind, *by, &draft); !r) {
         showResult(r);
         return;
     }
@@ -570,11 +574,14 @@ void DocumentWindow::save()
     }
     if (!m_panel->finishLine())
         return;  // the data module has said why
+    const OperatorSession *by = LoggedIn::operatorOf(m_dm, this);
+    if (!by)
+        return;
     QVariantMap values;
     for (const QString &f : m_d.kind.editableFields)
         values.insert(f, m_header->value(f));
     DocumentStore::Saved saved;
-    const db::Result r = DocumentStore::save(m_dm->database(), m_d.kind, currentId(), values, &saved);
+    const db::Result r = DocumentStore::save(m_dm->database(), m_d.kind, currentId(), *by, values, &saved);
     if (!r) {
         showResult(r);
         return;
@@ -599,7 +606,8 @@ void DocumentWindow::cancel()
         m_header->cancel();
         // Lines stored during the edit stay; the header's totals follow them.
         if (m_panel->linesChanged())
-            showResult(DocumentStore::updateTotals(m_dm->database(), m_d.kind, id));
+            if (const OperatorSession *by = LoggedIn::operatorOf(m_dm, this))
+                showResult(DocumentStore::updateTotals(m_dm->database(), m_d.kind, id, *by));
         m_header->refreshRow({id});
     }
     setEditing(Mode::Browsing);
@@ -636,7 +644,8 @@ void DocumentWindow::remove()
             m_tabs->setCurrentIndex(0);
             if (Prompt::confirm(DocumentMessages::fill(m_d.kind.messages.deleteQuestion, currentNo()), Prompt::defaultCaption(), this)) {
                 const qint64 id = currentId();
-                showResult(DocumentStore::remove(m_dm->database(), m_d.kind, id));
+                if (const OperatorSession *by = LoggedIn::operatorOf(m_dm, this))
+                    showResult(DocumentStore::remove(m_dm->database(), m_d.kind, id, *by));
                 m_header->refreshRow({id});
             }
         }
@@ -667,21 +676,22 @@ void DocumentWindow::runFlagCommand(FlagCommand::Service service)
     }
     const QSqlDatabase database = m_dm->database();
     const qint64 id = currentId();
-    const Session &s = m_dm->session();
-    const DocumentLifecycle::Operator by(s.operatorName, s.switchedOperatorId ? s.switchedOperatorId : s.operatorId);
+    const OperatorSession *by = LoggedIn::operatorOf(m_dm, this);
+    if (!by)
+        return;
     db::Result r;
     switch (service) {
     case FlagCommand::Service::Audit: {
         QString warehouse;
         if (!auditWarehouse(&warehouse))
             return;
-        r = DocumentLifecycle::audit(database, m_d.kind, id, by, warehouse);
+        r = DocumentLifecycle::audit(database, m_d.kind, id, *by, warehouse);
         break;
     }
-    case FlagCommand::Service::Unaudit: r = DocumentLifecycle::unaudit(database, m_d.kind, id, by); break;
-    case FlagCommand::Service::Post: r = DocumentLifecycle::post(database, m_d.kind, id); break;
-    case FlagCommand::Service::Unpost: r = DocumentLifecycle::unpost(database, m_d.kind, id); break;
-    case FlagCommand::Service::Reverse: r = DocumentLifecycle::reverse(database, m_d.kind, id); break;
+    case FlagCommand::Service::Unaudit: r = DocumentLifecycle::unaudit(database, m_d.kind, id, *by); break;
+    case FlagCommand::Service::Post: r = DocumentLifecycle::post(database, m_d.kind, id, *by); break;
+    case FlagCommand::Service::Unpost: r = DocumentLifecycle::unpost(database, m_d.kind, id, *by); break;
+    case FlagCommand::Service::Reverse: r = DocumentLifecycle::reverse(database, m_d.kind, id, *by); break;
     }
     if (r)
         Prompt::info(DocumentMessages::fill(m.*command.done, no), Prompt::defaultCaption(), this);
@@ -716,7 +726,8 @@ void DocumentWindow::writeStockNote()
 {
     if (m_header->isEmpty() || m_header->isEditing() || !m_header->value(QStringLiteral("auditflag")).toBool())
         return;
-    showResult(DocumentLifecycle::writeStockNotes(m_dm->database(), m_d.kind, currentId()));
+    if (const OperatorSession *by = LoggedIn::operatorOf(m_dm, this))
+        showResult(DocumentLifecycle::writeStockNotes(m_dm->database(), m_d.kind, currentId(), *by));
 }
 
 // ---------------------------------------------------------------- printing

@@ -1,17 +1,26 @@
 #include "client/documents/LineWriteGuard.h"
 
+#include "client/datamodule/DataModule.h"
 #include "client/datamodule/Dataset.h"
 #include "client/documents/DocumentKind.h"
 #include "client/documents/DocumentStore.h"
+#include "client/session/SessionRights.h"
+
+#include <QPointer>
 
 #include <optional>
 
 namespace LineWriteGuard {
 
-void install(Dataset &lines, const DocumentKind &kind)
+void install(Dataset &lines, const DocumentKind &kind, const DataModule *dataModule)
 {
     // The dataset outlives the window that installs this: keep a copy.
-    lines.setWriteGuard([kind](Dataset &d, const Dataset::Row *original, const Dataset::Row *row) -> db::Result {
+    QPointer<const DataModule> dm(dataModule);
+    lines.setWriteGuard([kind, dm](Dataset &d, const Dataset::Row *original, const Dataset::Row *row) -> db::Result {
+        // Lines are written as the operator now logged in, whoever that is by then.
+        if (!dm || !dm->session().loggedIn)
+            return db::Result::refused(SessionRights::notLoggedInText());
+        const OperatorSession &by = *dm->session().loggedIn;
         const int link = d.fieldIndex(kind.idField);
         std::optional<qint64> checked;
         for (const Dataset::Row *r : {original, row}) {
@@ -20,7 +29,7 @@ void install(Dataset &lines, const DocumentKind &kind)
             const qint64 id = r->value(link).toLongLong();
             if (checked == id)
                 continue;
-            if (db::Result result = DocumentStore::checkWritable(d.connection(), kind, id); !result)
+            if (db::Result result = DocumentStore::checkWritable(d.connection(), kind, id, by); !result)
                 return result;
             checked = id;
         }

@@ -1,6 +1,7 @@
 #include "client/documents/StockNoteWriter.h"
 
 #include "client/documents/DocumentNumbering.h"
+#include "client/documents/StockNoteTie.h"
 #include "client/documents/TableAccess.h"
 #include "platform/db/Money.h"
 
@@ -77,13 +78,10 @@ bool StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, 
         set(QString::fromLatin1(name), field(QString::fromLatin1(name)));
     if (!note.type.isEmpty())
         set(QStringLiteral("type"), note.type);
-    const qint64 direction = field(QStringLiteral("direction")).toLongLong();
-    switch (note.direction) {
-    case DocumentKind::StockNote::Direction::Copy: set(QStringLiteral("direction"), direction); break;
-    case DocumentKind::StockNote::Direction::Negate: set(QStringLiteral("direction"), -direction); break;
-    case DocumentKind::StockNote::Direction::In: set(QStringLiteral("direction"), 1); break;
-    case DocumentKind::StockNote::Direction::Out: set(QStringLiteral("direction"), -1); break;
-    }
+    set(QStringLiteral("direction"), StockNoteTie::directionOf(note, field(QStringLiteral("direction")).toInt()));
+    // The tie the unaudit takes the note back by.
+    set(QStringLiteral("sourcetable"), kind.headerTable);
+    set(QStringLiteral("sourceid"), field(kind.idField));
     if (note.lines != Lines::All) {
         set(QStringLiteral("quantitysum"), quantitySum);
         set(QStringLiteral("amountsum"), QVariant());

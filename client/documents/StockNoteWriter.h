@@ -2,7 +2,8 @@
 // Writes the audited stock note of an audited document: a stock header that
 // takes the document's date, warehouse, people and totals, and one
 // stockdetail line per document line copied column by column by position.
-// Runs inside the caller's transaction.
+// The note names its document (StockNoteTie). Runs inside the caller's
+// transaction.
 #include "client/documents/DocumentKind.h"
 #include "platform/db/DbError.h"
 

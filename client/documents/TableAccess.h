@@ -16,6 +16,7 @@ public:
     TableAccess(QSqlDatabase database, const QString &table);
 
     const schema::Table &table() const { return *m_table; }
+    QSqlDatabase database() const { return m_db; }
     int position(const QString &field) const;  // -1 when absent
     const db::Result &error() const { return m_error; }
 

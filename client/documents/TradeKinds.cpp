@@ -85,6 +85,7 @@ DocumentKind salesKind(const QString &name, int direction, const QString &counte
 DocumentKind makePurchaseReceipt()
 {
     DocumentKind k = purchaseKind(QStringLiteral("采购收货单"), 1, QStringLiteral("purchaseno_1"));
+    k.rightItem = QStringLiteral("200");
     k.stockNotes = {stockNote(QStringLiteral("stockno_1"), QStringLiteral("采购收货单"), QString())};
     return k;
 }
@@ -92,6 +93,7 @@ DocumentKind makePurchaseReceipt()
 DocumentKind makePurchaseReturn()
 {
     DocumentKind k = purchaseKind(QStringLiteral("采购退货单"), -1, QStringLiteral("purchaseno_2"));
+    k.rightItem = QStringLiteral("201");
     k.lastIdOnDelete = true;
     k.messages.useShortPosting();
     k.stockNotes = {stockNote(QStringLiteral("stockno_2"), QStringLiteral("采购退货单"), QStringLiteral("采购退货"))};
@@ -102,6 +104,7 @@ DocumentKind makeSalesDelivery()
 {
     DocumentKind k = salesKind(QStringLiteral("销售发货单"), 1, QStringLiteral("salesno_1"), QStringLiteral("stockno_2"),
                                QStringLiteral("销售"));
+    k.rightItem = QStringLiteral("300");
     k.lastIdOnDelete = true;
     return k;
 }
@@ -110,6 +113,7 @@ DocumentKind makeSalesReturn()
 {
     DocumentKind k = salesKind(QStringLiteral("销售退货单"), -1, QStringLiteral("salesno_2"), QStringLiteral("stockno_1"),
                                QStringLiteral("销售退货"));
+    k.rightItem = QStringLiteral("301");
     k.lastIdOnSave = false;
     k.messages.deleteQuestion = QStringLiteral("单据是否确定删除？");
     return k;

@@ -14,6 +14,7 @@
 CategoryWindow::CategoryWindow(DataModule *dm, const CategoryDescription &description, QWidget *parent)
     : MasterWindow(dm, description.objectName, description.caption, parent), m_description(description)
 {
+    guardWrites(description.menuId);
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     m_lists = new QTabWidget(splitter);
     m_lists->setObjectName(QStringLiteral("lists"));

@@ -4,6 +4,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/TransactionGuard.h"
+#include "client/session/SessionRights.h"
 #include "schema/Schema.h"
 
 #include <QSqlError>
@@ -67,6 +68,8 @@ db::Result GoodsService::addGoodsType(QVariantList &row)
     db::TransactionGuard guard(m_db);
     if (!guard.isActive())
         return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
     QVariantList stored = row;
     const int used = table.columnIndex(QStringLiteral("usedflag"));
     const bool copy = !stored.value(used).toBool();
@@ -91,6 +94,8 @@ db::Result GoodsService::copySizeGroup(const QString &goodsType, const QString &
     db::TransactionGuard guard(m_db);
     if (!guard.isActive())
         return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
 
     Statement sizes(m_db, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %5, %6")
                               .arg(q("sizeid"), q("size"), q("sizegrooupsize"), q("Sizegroup"), q("no"), q("size")));
@@ -127,6 +132,8 @@ db::Result GoodsService::deleteGoodsType(const QString &goodsType)
     db::TransactionGuard guard(m_db);
     if (!guard.isActive())
         return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
 
     Statement goods(m_db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(q("货品"), q("goodstype")));
     goods.bind(QStringLiteral("货品"), QStringLiteral("goodstype"), goodsType);
@@ -153,6 +160,8 @@ db::Result GoodsService::deleteGoods(const QString &goodsId)
     db::TransactionGuard guard(m_db);
     if (!guard.isActive())
         return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
     for (const QString &table : {QStringLiteral("货品"), QStringLiteral("货品颜色"), QStringLiteral("货品材料")}) {
         Statement del(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(table), q("goodsid")));
         del.bind(table, QStringLiteral("goodsid"), goodsId);
@@ -164,9 +173,11 @@ db::Result GoodsService::deleteGoods(const QString &goodsId)
     return {};
 }
 
-int GoodsService::goodsCount()
+QString GoodsService::rightItem() { return QStringLiteral("100"); }
+
+int GoodsService::goodsCount(QSqlDatabase database)
 {
-    Statement count(m_db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(q("货品")));
+    Statement count(database, QStringLiteral("SELECT COUNT(*) FROM %1").arg(q("货品")));
     if (!count.exec() || !count.query().next())
         return -1;
     return count.query().value(0).toInt();

@@ -1,8 +1,10 @@
 #pragma once
 // The goods window's writes that reach beyond the current row, each in one
 // transaction: a new goods type with its copy of its size group, deleting a
-// type with its sizes, deleting a goods with its colours and materials.
+// type with its sizes, deleting a goods with its colours and materials. Each
+// runs as the logged-in operator, who needs the right of "货品资料".
 // Refusals carry the text the window shows.
+#include "client/session/OperatorSession.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 
@@ -12,7 +14,10 @@
 
 class GoodsService {
 public:
-    explicit GoodsService(QSqlDatabase database) : m_db(std::move(database)) {}
+    GoodsService(QSqlDatabase database, const OperatorSession &by) : m_db(std::move(database)), m_by(by) {}
+
+    // The navigation item whose right the writes need.
+    static QString rightItem();
 
     // Stores a new goods type (row in the table's column order). A type not
     // marked used gets its size group's sizes and the mark, in the same
@@ -33,7 +38,7 @@ public:
     db::Result deleteGoods(const QString &goodsId);
 
     // The number of goods, suspended ones included; -1 on a database error.
-    int goodsCount();
+    static int goodsCount(QSqlDatabase database);
 
     // "数据已被引用，不能删除！"
     static QString referencedText();
@@ -48,4 +53,5 @@ public:
 
 private:
     QSqlDatabase m_db;
+    OperatorSession m_by;
 };

@@ -2,6 +2,7 @@
 
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/DatasetModel.h"
+#include "client/frame/LoggedIn.h"
 #include "client/masterdata/DatasetBinding.h"
 #include "client/masterdata/GoodsService.h"
 #include "client/masterdata/MasterPage.h"
@@ -100,6 +101,7 @@ GoodsWindow::GoodsWindow(DataModule *dm, QWidget *parent)
       m_materials(dataset(QStringLiteral("wwTable9"))), m_materialTable(dataset(QStringLiteral("wwTable10"))),
       m_allGoods(dataset(QStringLiteral("wwTable15")))
 {
+    guardWrites(GoodsService::rightItem());
     // The goods' colours follow the goods shown; suppliers are picked from all.
     relink(QStringLiteral("wwTable7"), QStringLiteral("wwTable1"), QStringLiteral("goodsid"), QStringLiteral("goodsid"));
     relink(QStringLiteral("wwTable6"));
@@ -256,7 +258,7 @@ void GoodsWindow::refreshStatus()
     const bool types = m_left->currentIndex() == 0;
     statusPanel(0)->setText(types ? QStringLiteral("记录数:%1").arg(m_types->rowCount())
                                   : QStringLiteral("记录数:%1/%2").arg(m_goods->rowCount())
-                                        .arg(GoodsService(dataModule()->database()).goodsCount()));
+                                        .arg(GoodsService::goodsCount(dataModule()->database())));
     QLabel *panel = statusPanel(1);
     int count = -1;
     switch (context()) {
@@ -480,7 +482,10 @@ void GoodsWindow::saveType()
             row << m_types->value(i);
         // The type and its copy of the group's sizes are stored together; on
         // a failure the row stays as typed.
-        const db::Result r = GoodsService(dataModule()->database()).addGoodsType(row);
+        const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this);
+        if (!by)
+            return;
+        const db::Result r = GoodsService(dataModule()->database(), *by).addGoodsType(row);
         if (!r) {
             const QString declared = r.isRefused() ? r.message() : DataModule::postErrorText(m_types->objectName(), r.kind());
             if (declared.isEmpty())
@@ -668,9 +673,12 @@ void GoodsWindow::remove()
         }
         if (!Prompt::confirm(m_typePage->deleteQuestion(), Prompt::defaultCaption(), this))
             return;
-        const db::Result r = GoodsService(dataModule()->database()).deleteGoodsType(m_types->value(QStringLiteral("GoodType")).toString());
+        const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this);
+        if (!by)
+            return;
+        const db::Result r = GoodsService(dataModule()->database(), *by).deleteGoodsType(m_types->value(QStringLiteral("GoodType")).toString());
         if (!r) {
-            if (r.message() == GoodsService::referencedText())
+            if (r.isRefused() || r.message() == GoodsService::referencedText())
                 Prompt::info(r.message(), Prompt::defaultCaption(), this);
             else
                 Prompt::error(r.message(), this);
@@ -686,9 +694,15 @@ void GoodsWindow::remove()
         }
         if (!Prompt::confirm(m_goodsPage->deleteQuestion(), Prompt::defaultCaption(), this))
             return;
-        const db::Result r = GoodsService(dataModule()->database()).deleteGoods(m_goods->value(QStringLiteral("goodsid")).toString());
+        const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this);
+        if (!by)
+            return;
+        const db::Result r = GoodsService(dataModule()->database(), *by).deleteGoods(m_goods->value(QStringLiteral("goodsid")).toString());
         if (!r) {
-            Prompt::error(r.message(), this);
+            if (r.isRefused())
+                Prompt::info(r.message(), Prompt::defaultCaption(), this);
+            else
+                Prompt::error(r.message(), this);
             return;
         }
         m_goods->refresh();

@@ -3,6 +3,7 @@
 #include "client/datamodule/DataModule.h"
 #include "client/datamodule/DatasetCatalog.h"
 #include "client/frame/CloseQuestion.h"
+#include "client/frame/LoggedIn.h"
 #include "client/frame/StatusStrip.h"
 #include "client/frame/TabGuard.h"
 #include "platform/ui/Prompt.h"
@@ -156,8 +157,14 @@ void MasterWindow::showEvent(QShowEvent *event)
         frame->move(0, 0);
         frame->resize(frame->mdiArea()->viewport()->size());
     }
-    for (const QString &n : std::as_const(m_datasets))
-        m_scope.open(dataset(n), this);
+    for (const QString &n : std::as_const(m_datasets)) {
+        Dataset *ds = dataset(n);
+        if (!m_rightItem.isEmpty() && ds && !ds->hasWriteGuard()) {
+            ds->setWriteGuard(LoggedIn::rightGuard(m_dm, m_rightItem));
+            m_guarded << ds;
+        }
+        m_scope.open(ds, this);
+    }
     opened();
     sendState(9);
 }
@@ -165,6 +172,10 @@ void MasterWindow::showEvent(QShowEvent *event)
 void MasterWindow::closeDatasets()
 {
     m_scope.close();
+    for (const QPointer<Dataset> &ds : std::as_const(m_guarded))
+        if (ds)
+            ds->setWriteGuard({});
+    m_guarded.clear();
     for (const QString &n : std::as_const(m_relinked)) {
         const DatasetDeclaration *d = DatasetCatalog::find(n);
         dataset(n)->setMaster(d && !d->master.isEmpty() ? dataset(d->master) : nullptr, d ? d->masterField : QString(),

@@ -37,6 +37,9 @@ protected:
 
     // Datasets opened on first showing, in this order, and closed on closing.
     void useDatasets(const QStringList &names);
+    // While the window is open, every write to its datasets runs as the
+    // logged-in operator and needs the right of navigation item menuId.
+    void guardWrites(const QString &menuId) { m_rightItem = menuId; }
     // While the window is open the dataset follows another master (or none);
     // its declared link comes back when the window closes.
     void relink(const QString &name, const QString &master = {}, const QString &masterField = {},
@@ -85,6 +88,8 @@ private:
     StatusStrip *m_status;
     DatasetScope m_scope;
     QStringList m_datasets;
+    QString m_rightItem;
+    QList<QPointer<Dataset>> m_guarded;
     QStringList m_relinked;
     QStringList m_reordered;
     bool m_opened = false;

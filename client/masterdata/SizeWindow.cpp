@@ -53,6 +53,7 @@ SizeWindow::SizeWindow(DataModule *dm, QWidget *parent)
       m_groupSizes(dataset(QStringLiteral("wwTable26"))),
       m_groupPage(new MasterPage(dm, groupDescription(), this)), m_sizePage(new MasterPage(dm, sizeDescription(), this))
 {
+    guardWrites(QStringLiteral("106"));
     // A group's sizes are listed by position.
     reorder(QStringLiteral("wwTable26"), QStringLiteral("no"));
     useDatasets({QStringLiteral("wwTable3"), QStringLiteral("wwTable25"), QStringLiteral("wwTable26")});

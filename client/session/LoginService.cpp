@@ -44,23 +44,32 @@ db::Result readFailures(const QSqlDatabase &database, int operatorId, Failures *
     return {};
 }
 
-// Counts one more failure in one transaction, so tries from two
-// workstations at once both count.
-db::Result recordFailure(const QSqlDatabase &database, int operatorId, const QDateTime &now, int *count)
+// Takes one try for the operator in one transaction under the failures'
+// lock: refused (*waitLeft > 0) while the operator must still wait, otherwise
+// counted as a failure at once, before the password is looked at. Tries made
+// at the same moment thus queue here, and each sees the ones before it.
+db::Result takeTry(const QSqlDatabase &database, int operatorId, const QDateTime &now, Failures *before, qint64 *waitLeft)
 {
+    *waitLeft = 0;
     const db::SqlDialect &dialect = db::SqlDialect::of(database);
     QSqlQuery q(database);  // outlives the transaction (PostgreSQL)
     db::TransactionGuard tx(database);
     if (!tx.isActive() || !tx.lockTable(QStringLiteral("loginfailure")))
         return failed(tx.error());
-    Failures current;
-    if (db::Result r = readFailures(database, operatorId, &current); !r)
+    if (db::Result r = readFailures(database, operatorId, before); !r)
         return r;
-    *count = current.count + 1;
-    q.prepare(current.recorded
+    const int wait = waitAfter(before->count);
+    if (wait > 0 && before->last.isValid() && now.isValid()) {
+        const qint64 left = now.msecsTo(before->last.addSecs(wait));
+        if (left > 0) {
+            *waitLeft = left;
+            return {};  // nothing written; the guard rolls back
+        }
+    }
+    q.prepare(before->recorded
                   ? QStringLiteral("UPDATE \"loginfailure\" SET \"failures\" = ?, \"lastfailure\" = ? WHERE \"clientid\" = ?")
                   : QStringLiteral("INSERT INTO \"loginfailure\" (\"failures\", \"lastfailure\", \"clientid\") VALUES (?, ?, ?)"));
-    q.addBindValue(dialect.toDb(*count, ColumnType::Integer));
+    q.addBindValue(dialect.toDb(before->count + 1, ColumnType::Integer));
     q.addBindValue(dialect.toDb(now, ColumnType::DateTime));
     q.addBindValue(dialect.toDb(operatorId, ColumnType::Integer));
     if (!q.exec())
@@ -139,36 +148,32 @@ LoginResult check(const QSqlDatabase &database, const QString &name, const QStri
 
     const QDateTime at = now.isValid() ? now : db::DbServer::now(database);
     Failures before;
-    if (db::Result r = readFailures(database, result.operatorId, &before); !r)
+    qint64 left = 0;
+    if (db::Result r = takeTry(database, result.operatorId, at, &before, &left); !r)
         return failure(r);
-    const int wait = waitAfter(before.count);
-    if (wait > 0 && before.last.isValid() && at.isValid()) {
-        const qint64 left = at.msecsTo(before.last.addSecs(wait));
-        if (left > 0) {
-            result.outcome = LoginResult::Outcome::Waiting;
-            result.message = waitText(int((left + 999) / 1000));
-            return result;
-        }
+    if (left > 0) {
+        result.outcome = LoginResult::Outcome::Waiting;
+        result.message = waitText(int((left + 999) / 1000));
+        return result;
     }
 
     if (!PasswordHash::verify(password, stored)) {
-        int count = 0;
-        if (db::Result r = recordFailure(database, result.operatorId, at, &count); !r)
-            return failure(r);
-        ErrorLog::write(QStringLiteral("login"),
-                        QStringLiteral("wrong password for operator %1 (%2 in a row)").arg(result.operatorId).arg(count));
+        ErrorLog::write(QStringLiteral("login"), QStringLiteral("wrong password for operator %1 (%2 in a row)")
+                                                     .arg(result.operatorId).arg(before.count + 1));
         result.outcome = LoginResult::Outcome::WrongPassword;
         result.message = wrongPasswordText();
         return result;
     }
+    // The try counted as a failure until the password matched.
+    if (db::Result r = clearFailures(database, result.operatorId); !r)
+        return failure(r);
     if (before.count > 0) {
-        if (db::Result r = clearFailures(database, result.operatorId); !r)
-            return failure(r);
         ErrorLog::write(QStringLiteral("login"), QStringLiteral("operator %1 logged in after %2 wrong passwords")
                                                      .arg(result.operatorId).arg(before.count));
         result.failedBefore = before.count;
         result.notice = failedBeforeText(before.count);
     }
+    result.session = OperatorSession(result.operatorId, result.operatorName);
     result.outcome = LoginResult::Outcome::LoggedIn;
     return result;
 }

@@ -126,12 +126,15 @@ void LoginWindow::reloadOperators()
 
 void LoginWindow::tryLogin()
 {
-    if (m_attempts.exhausted()) {
+    // The attempt counts before the password is checked.
+    if (!m_attempts.take()) {
         Prompt::info(m_kind.exhaustedText, Prompt::defaultCaption(), this);
         reject();
         return;
     }
     const LoginResult r = LoginService::check(m_dm.database(), m_user->currentText(), m_password->text());
+    if (r.outcome != LoginResult::Outcome::UnknownName && r.outcome != LoginResult::Outcome::WrongPassword)
+        m_attempts.giveBack();
     switch (r.outcome) {
     case LoginResult::Outcome::Failed:
         Prompt::error(r.message, this);
@@ -139,7 +142,6 @@ void LoginWindow::tryLogin()
     case LoginResult::Outcome::UnknownName:
     case LoginResult::Outcome::WrongPassword:
         Prompt::info(r.message, Prompt::defaultCaption(), this);
-        m_attempts.failed();
         m_password->clear();
         if (r.outcome == LoginResult::Outcome::UnknownName)
             m_user->setFocus();
@@ -164,6 +166,7 @@ void LoginWindow::tryLogin()
     else
         s.switchedOperatorId = r.operatorId;
     s.canUnaudit = r.canUnaudit;
+    s.loggedIn = r.session;
     m_user->setEditText(QString());
     m_password->clear();
     m_succeeded = true;

@@ -38,6 +38,7 @@ const DocumentKind &payment()
 {
     static const DocumentKind k = [] {
         DocumentKind k = kindOf(SettlementTerms::payment(), QStringLiteral("厂商名称不能为空！"), QStringLiteral("付款日期不能为空！"));
+        k.rightItem = QStringLiteral("500");
         k.editableFields.prepend(QStringLiteral("no"));
         k.numberTypedOver = true;
         k.messages.numberTaken = QStringLiteral("付款单号{no}已被其他付款单使用，请重新输入！");
@@ -48,8 +49,11 @@ const DocumentKind &payment()
 
 const DocumentKind &receipt()
 {
-    static const DocumentKind k =
-        kindOf(SettlementTerms::receipt(), QStringLiteral("客户名称不能为空！"), QStringLiteral("收款日期不能为空！"));
+    static const DocumentKind k = [] {
+        DocumentKind k = kindOf(SettlementTerms::receipt(), QStringLiteral("客户名称不能为空！"), QStringLiteral("收款日期不能为空！"));
+        k.rightItem = QStringLiteral("501");
+        return k;
+    }();
     return k;
 }
 

@@ -43,6 +43,7 @@ DocumentKind makeStockNote(bool in)
     const QString word = in ? QStringLiteral("进仓") : QStringLiteral("出仓");
     DocumentKind k = warehouseKind(word + QStringLiteral("单"), "stock", "stockdetail", "stockid");
     k.direction = in ? 1 : -1;
+    k.rightItem = in ? QStringLiteral("400") : QStringLiteral("401");
     k.counter = in ? QStringLiteral("stockno_1") : QStringLiteral("stockno_2");
     k.editableFields = {"type", "date", "salesorderno", "warehouse", "department", "employee", "memo"};
     k.required = {{"type", false, word + QStringLiteral("类别不能为空！")},
@@ -67,6 +68,7 @@ DocumentKind makeStockNote(bool in)
 DocumentKind makeTransfer()
 {
     DocumentKind k = numberedById(warehouseKind("转仓单", "stockmove", "stockmovedetail", "stockmoveid"));
+    k.rightItem = QStringLiteral("402");
     k.editableFields = {"date", "warehouseinid", "warehouseoutid", "department", "employee", "memo"};
     k.required = {{"date", false, QStringLiteral("转仓日期不能为空！")},
                   {"warehouseinid", false, QStringLiteral("转进仓库不能为空！")},
@@ -86,6 +88,7 @@ DocumentKind makeTransfer()
 DocumentKind makeStocktake()
 {
     DocumentKind k = numberedById(warehouseKind("盘点单", "stocktaking", "stocktakingdetail", "stocktakingid"));
+    k.rightItem = QStringLiteral("403");
     k.editableFields = {"date", "warehouse", "department", "employee", "memo"};
     k.required = {{"date", false, QStringLiteral("盘点日期不能为空！")},
                   {"warehouse", false, QStringLiteral("仓库名称不能为空！")},

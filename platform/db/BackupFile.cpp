@@ -44,10 +44,11 @@ Result checkBackupFile(const QString &file, const schema::Database **layout)
     if (!found)
         return Result::failure(QStringLiteral("%1 不是本系统的备份文件！").arg(file));
     // Files written before versions were recorded hold the tables of version 1.
-    const int version = SqlDialect::sqlite().schemaVersion(d);
-    if (version != found->version && !(version == 0 && found->version == 1))
+    // Older files restore: the columns they lack take what older rows hold.
+    const int version = std::max(SqlDialect::sqlite().schemaVersion(d), 1);
+    if (version > found->version)
         return Result::failure(QStringLiteral("备份文件的版本（%1）与本系统的版本（%2）不同，不能恢复！").arg(version).arg(found->version));
-    if (Result r = checkLayout(d, *found); !r)
+    if (Result r = checkLayout(d, *found, version); !r)
         return Result::failure(QStringLiteral("备份文件 %1 不完整：%2").arg(file, r.message()));
     if (layout)
         *layout = found;

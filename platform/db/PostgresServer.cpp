@@ -355,6 +355,13 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
         QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
         configure(d, live);
         if (d.open()) {
+            // A set made by an older version is brought up to date before anyone works in it.
+            if (Result r = upgradeSchema(d); !r) {
+                d = QSqlDatabase();
+                close(connectionName);
+                if (error) *error = Result::failure(texts::cannotUpgrade(name, r.message()));
+                return {};
+            }
             if (error) *error = Result();
             return d;
         }

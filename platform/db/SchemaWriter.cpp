@@ -152,9 +152,16 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
     if (!tx.isActive())
         return Result::fromSqlError(tx.error());
     for (const schema::Table &t : layout.tables) {
+        // A column newer than the source's layout reads what older rows hold in it.
+        const QStringList present = from.liveColumns(source, t.name);
         QStringList cols;
-        for (const schema::Column &c : t.columns)
-            cols << SqlDialect::quote(c.name);
+        QList<int> readAt;  // per column: its position in the SELECT, -1 when the source lacks it
+        for (const schema::Column &c : t.columns) {
+            const bool there = c.since == 0 || present.contains(c.name, Qt::CaseInsensitive);
+            readAt << (there ? int(cols.size()) : -1);
+            if (there)
+                cols << SqlDialect::quote(c.name);
+        }
         // Known columns by name: whatever else the source holds stays behind.
         QSqlQuery read(source);
         read.setForwardOnly(true);
@@ -164,9 +171,14 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
         QVariantList row;
         row.resize(t.columns.size());
         while (read.next()) {
-            for (int i = 0; i < t.columns.size(); ++i)
-                if (!naturalValue(read.value(i), t.columns[i], from, &row[i]))
-                    return badValue(t, t.columns[i], read.value(i));
+            for (int i = 0; i < t.columns.size(); ++i) {
+                if (readAt[i] < 0) {
+                    row[i] = t.columns[i].was;
+                    continue;
+                }
+                if (!naturalValue(read.value(readAt[i]), t.columns[i], from, &row[i]))
+                    return badValue(t, t.columns[i], read.value(readAt[i]));
+            }
             if (Result r = writer.insert(row); !r)
                 return Result::failure(QStringLiteral("备份文件中 %1 表的数据不能写入（%2），不能恢复！").arg(t.name, r.message()), r.kind());
         }
@@ -192,7 +204,7 @@ const schema::Database *layoutOf(QSqlDatabase database)
     return nullptr;
 }
 
-Result checkLayout(QSqlDatabase database, const schema::Database &layout)
+Result checkLayout(QSqlDatabase database, const schema::Database &layout, int version)
 {
     const SqlDialect &dialect = SqlDialect::of(database);
     for (const schema::Table &t : layout.tables) {
@@ -200,9 +212,65 @@ Result checkLayout(QSqlDatabase database, const schema::Database &layout)
         if (live.isEmpty())
             return Result::failure(QStringLiteral("缺少 %1 表").arg(t.name));
         for (const schema::Column &c : t.columns)
-            if (!live.contains(c.name, Qt::CaseInsensitive))
+            if ((version <= 0 || c.since <= version) && !live.contains(c.name, Qt::CaseInsensitive))
                 return Result::failure(QStringLiteral("%1 表缺少 %2 列").arg(t.name, c.name));
     }
+    return {};
+}
+
+Result upgradeSchema(QSqlDatabase database)
+{
+    const schema::Database *layout = layoutOf(database);
+    const SqlDialect &dialect = SqlDialect::of(database);
+    // Databases made before versions were recorded hold the tables of version 1.
+    auto recorded = [&] { return std::max(dialect.schemaVersion(database), 1); };
+    if (!layout || recorded() >= layout->version)
+        return {};
+    TransactionGuard tx(database);
+    if (!tx.isActive())
+        return Result::fromSqlError(tx.error());
+    QSqlQuery q(database);
+    // Two programs opening an old set at once: the second finds the work done.
+    for (const schema::Table &t : layout->tables)
+        for (const schema::Column &c : t.columns)
+            if (c.since > 0 && !tx.lockTable(t.name))
+                return Result::fromSqlError(tx.error());
+    const int from = recorded();
+    if (from >= layout->version)
+        return {};
+    for (const schema::Table &t : layout->tables) {
+        const QStringList live = dialect.liveColumns(database, t.name);
+        bool added = false;
+        for (const schema::Column &c : t.columns) {
+            if (c.since <= from || live.contains(c.name, Qt::CaseInsensitive))
+                continue;
+            if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(SqlDialect::quote(t.name), dialect.columnDefinition(t, c))))
+                return failed(q, t.name);
+            if (!c.was.isNull()) {
+                q.prepare(QStringLiteral("UPDATE %1 SET %2 = ?").arg(SqlDialect::quote(t.name), SqlDialect::quote(c.name)));
+                q.addBindValue(dialect.toDb(c.was, c.type));
+                if (!q.exec())
+                    return failed(q, t.name);
+            }
+            added = true;
+        }
+        if (!added)
+            continue;
+        for (const schema::Index &ix : t.indexes) {
+            QStringList cols;
+            for (const QString &k : ix.columns)
+                cols << SqlDialect::quote(k);
+            if (!q.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                            .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), SqlDialect::quote(ix.name),
+                                 SqlDialect::quote(t.name), cols.join(u", "))))
+                return failed(q, t.name);
+        }
+    }
+    const QString version = dialect.schemaVersionStatement(database, layout->version);
+    if (version.isEmpty() || !q.exec(version))
+        return failed(q, QStringLiteral("version"));
+    if (!tx.commit())
+        return Result::fromSqlError(tx.error());
     return {};
 }
 

@@ -12,13 +12,20 @@ namespace db {
 Result createTables(QSqlDatabase database, const schema::Database &layout, bool withSeeds);
 
 // Copies every row of the layout's tables from source into target, whose
-// tables must exist and be empty. Values pass through each side's dialect.
+// tables must exist and be empty. Values pass through each side's dialect;
+// a column the source is too old to have takes the layout's value for older rows.
 Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database &layout);
 
 // Picks the layout whose tables the database holds: catalogue or account set.
 const schema::Database *layoutOf(QSqlDatabase database);
 
-// The database must hold every table of the layout with its columns in order.
-Result checkLayout(QSqlDatabase database, const schema::Database &layout);
+// The database must hold every table of the layout with its columns in order;
+// with a version, only the columns that version had.
+Result checkLayout(QSqlDatabase database, const schema::Database &layout, int version = 0);
+
+// Brings a database made by an older version up to its layout's version, in
+// one transaction: adds the columns that came later, filled with what older
+// rows hold, with their indexes. Nothing happens when it is up to date.
+Result upgradeSchema(QSqlDatabase database);
 
 }  // namespace db

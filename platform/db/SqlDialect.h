@@ -22,6 +22,8 @@ public:
     static QString quote(const QString &identifier);
     QString columnType(const schema::Column &column) const;
     QStringList createTableStatements(const schema::Table &table) const;
+    // One column as CREATE TABLE and ALTER TABLE ... ADD COLUMN write it.
+    QString columnDefinition(const schema::Table &table, const schema::Column &column) const;
     // After rows were copied in with their numbers, the next number follows them.
     QStringList resetNumbering(const schema::Table &table) const;
 

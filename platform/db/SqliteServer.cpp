@@ -2,6 +2,7 @@
 #include "platform/db/StorageTexts.h"
 
 #include "platform/db/BackupFile.h"
+#include "platform/db/SchemaWriter.h"
 #include "platform/db/ScopedConnection.h"
 #include "platform/db/StatementCache.h"
 
@@ -286,6 +287,12 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
     }
     applySqlitePragmas(d);
     useLocks().insert(connectionName, held.release());
+    // A set made by an older version is brought up to date before anyone works in it.
+    if (Result r = upgradeSchema(d); !r) {
+        d = QSqlDatabase();
+        close(connectionName);
+        return fail(texts::cannotUpgrade(name, r.message()));
+    }
     if (error) *error = Result();
     return d;
 }

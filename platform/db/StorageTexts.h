@@ -7,6 +7,10 @@ namespace db::texts {
 
 inline QString databaseExists(const QString &name) { return QStringLiteral("数据库 %1 已经存在！").arg(name); }
 inline QString databaseMissing(const QString &name) { return QStringLiteral("数据库 %1 不存在！").arg(name); }
+inline QString cannotUpgrade(const QString &name, const QString &why)
+{
+    return QStringLiteral("帐套 %1 不能升级到本系统的版本：%2").arg(name, why);
+}
 inline QString notOfThisSystem(const QString &name) { return QStringLiteral("数据库 %1 不是本系统的帐套！").arg(name); }
 inline QString invalidName(const QString &name) { return QStringLiteral("数据库名称“%1”无效！").arg(name); }
 inline QString cannotCreate(const QString &path) { return QStringLiteral("不能建立 %1，请检查文件夹和权限！").arg(path); }

@@ -62,6 +62,22 @@ QStringList menuIds(QSqlDatabase d)
 
 // A backup of a set holding operator 1 "keeper", as a raw SQLite file the
 // cases then tamper with.
+// The stock table as versions before 2 had it, with a note of their own.
+const char *const kOlderStock[] = {
+    "DROP INDEX stock_source",
+    "ALTER TABLE stock DROP COLUMN sourceid",
+    "ALTER TABLE stock DROP COLUMN sourcetable",
+    "INSERT INTO stock (stockid, no, salesorderno, direction, auditflag) VALUES (7, '7', '采购收货单00000001', 1, true)",
+};
+
+QString sourceOf(QSqlDatabase d, qint64 stockId)
+{
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("SELECT \"sourcetable\" FROM \"stock\" WHERE \"stockid\" = ?"));
+    q.addBindValue(stockId);
+    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("(none)");
+}
+
 struct RawFile {
     explicit RawFile(const QString &file) : name(QStringLiteral("raw-%1").arg(++counter))
     {
@@ -380,6 +396,7 @@ private slots:
             {"words in an amount", 0, "amountsum"},
             {"nul in a name", 0, "无效字符"},
             {"newer version", 0, "版本"},
+            {"older version", 1, ""},
             {"written before versions", 1, ""},
             {"pending write-ahead log", 40, ""},
         };
@@ -426,6 +443,11 @@ private slots:
             statements << QStringLiteral("PRAGMA user_version = %1").arg(schema::accountSet().version + 1);
         else if (tamper == u"written before versions")
             statements << QStringLiteral("PRAGMA user_version = 0");
+        else if (tamper == u"older version") {
+            for (const char *sql : kOlderStock)
+                statements << QString::fromUtf8(sql);
+            statements << QStringLiteral("PRAGMA user_version = 1");
+        }
         else if (tamper.startsWith(u"pending")) {
             // Committed, but still in the log: the writer has not closed the file.
             statements << QStringLiteral("PRAGMA journal_mode=WAL") << QStringLiteral("PRAGMA wal_autocheckpoint=0");
@@ -461,6 +483,39 @@ private slots:
         QSqlQuery q(after);
         QVERIFY(q.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"no\") VALUES (1, '1')")));
         QCOMPARE(passwordOf(after, 1), QStringLiteral("$argon2id$x"));
+        if (tamper == u"older version")
+            QCOMPARE(sourceOf(after, 7), QStringLiteral("?"));
+    }
+
+    // A set made before the stock notes named their documents is brought up
+    // to date when it is opened: the columns come, older notes read "?".
+    void olderSetIsUpgradedWhenOpened_data() { testing::addBackendRows(); }
+    void olderSetIsUpgradedWhenOpened()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        {
+            QSqlDatabase d = f.accountSet(QStringLiteral("old"));
+            QSqlQuery q(d);
+            for (const char *sql : kOlderStock)
+                QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(db::SqlDialect::of(d).schemaVersionStatement(d, 1)));
+            QCOMPARE(db::SqlDialect::of(d).schemaVersion(d), 1);
+        }
+        f.server().close(QStringLiteral("old"));
+        QSqlDatabase d = f.connect(QStringLiteral("old"), QStringLiteral("again"));
+        const db::SqlDialect &dialect = db::SqlDialect::of(d);
+        QCOMPARE(dialect.schemaVersion(d), schema::accountSet().version);
+        QStringList expected;
+        for (const schema::Column &c : schema::accountSet().table(QStringLiteral("stock"))->columns)
+            expected << c.name;
+        QCOMPARE(dialect.liveColumns(d, QStringLiteral("stock")), expected);
+        QCOMPARE(sourceOf(d, 7), QStringLiteral("?"));
+        // A second program opening it finds nothing left to do.
+        QSqlDatabase second = f.connect(QStringLiteral("old"), QStringLiteral("second"));
+        QCOMPARE(dialect.liveColumns(second, QStringLiteral("stock")), expected);
+        QSqlQuery q(d);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO \"stock\" (\"stockid\", \"sourcetable\", \"sourceid\") VALUES (8, 'purchase', 3)")));
     }
 
     void writerDuringRestoreLosesNothing_data() { testing::addBackendRows(); }

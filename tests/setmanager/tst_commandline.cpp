@@ -2,6 +2,7 @@
 #include "setmanager/AccountSets.h"
 #include "setmanager/CommandLine.h"
 #include "setmanager/ServerConnection.h"
+#include "schema/Schema.h"
 #include "tests/support/TestFixture.h"
 
 #include <QDir>
@@ -40,6 +41,44 @@ QString storedPassword(db::DbServer &server, const QString &database)
     return {};
 }
 
+// Runs statements on a connection of its own that is closed again.
+void exec(db::DbServer &server, const QString &database, const QStringList &statements)
+{
+    ServerConnection c(server, database);
+    for (const QString &sql : statements) {
+        QSqlQuery q(c.db());
+        if (!q.exec(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+}
+
+qint64 number(db::DbServer &server, const QString &database, const QString &sql)
+{
+    ServerConnection c(server, database);
+    QSqlQuery q(c.db());
+    if (!q.exec(sql) || !q.next())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.value(0).toLongLong();
+}
+
+// A stock note copied under a new id, its lines with it, marked as older
+// versions wrote them (tied only by reference and number).
+QStringList copiedNote(qint64 from, qint64 to, const QString &sourceTable)
+{
+    QStringList header, lines;
+    for (const schema::Column &c : schema::accountSet().table(QStringLiteral("stock"))->columns)
+        if (c.name != u"stockid" && c.name != u"sourcetable" && c.name != u"sourceid")
+            header << QLatin1Char('"') + c.name + QLatin1Char('"');
+    for (const schema::Column &c : schema::accountSet().table(QStringLiteral("stockdetail"))->columns)
+        if (c.name != u"stockid")
+            lines << QLatin1Char('"') + c.name + QLatin1Char('"');
+    const QString table = sourceTable.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(sourceTable);
+    return {QStringLiteral("INSERT INTO \"stock\" (\"stockid\", \"sourcetable\", %1) SELECT %2, %3, %1 FROM \"stock\" WHERE \"stockid\" = %4")
+                .arg(header.join(u',')).arg(to).arg(table).arg(from),
+            QStringLiteral("INSERT INTO \"stockdetail\" (\"stockid\", %1) SELECT %2, %1 FROM \"stockdetail\" WHERE \"stockid\" = %3")
+                .arg(lines.join(u',')).arg(to).arg(from)};
+}
+
 }  // namespace
 
 class TestCommandLine : public QObject {
@@ -58,6 +97,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"delete", "ABC", "--force"};
         QTest::newRow("backup without file") << QStringList{"backup", "ABC"};
         QTest::newRow("restore with extra") << QStringList{"restore", "ABC", "f", "g"};
+        QTest::newRow("check without code") << QStringList{"check"};
+        QTest::newRow("check with unknown option") << QStringList{"check", "ABC", "--fix"};
     }
     void wrongUsageIsTold()
     {
@@ -116,6 +157,57 @@ private slots:
         o = run({"delete", "Shop"});
         QCOMPARE(o.code, 1);
         QVERIFY(o.err.contains(QStringLiteral("没有找到该帐套！")));
+    }
+
+    // A set kept by an older version: audit, unaudit and audit again left a
+    // second note, and an unaudited receipt kept the note of its audit.
+    void checkFindsAndRepairsNotesCountedTwice_data() { testing::addBackendRows(); }
+    void checkFindsAndRepairsNotesCountedTwice()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        QCOMPARE(run({"create", "Chk", "查账", "--admin", "店长", "--password-stdin", "--sample"}, QStringLiteral("secret1\n")).code, 0);
+        Outcome o = run({"check", "chk"});
+        QCOMPARE(o.code, 0);
+        QCOMPARE(o.out, QStringLiteral("no document of Chk counts its stock notes twice\n"));
+
+        db::DbServer &server = f.server();
+        const QString set = QStringLiteral("Chk");
+        const qint64 delivery = number(server, set, QStringLiteral("SELECT MIN(\"stockid\") FROM \"stock\" WHERE \"sourcetable\" = 'sales'"));
+        const qint64 deliveryId = number(server, set, QStringLiteral("SELECT \"sourceid\" FROM \"stock\" WHERE \"stockid\" = %1").arg(delivery));
+        const qint64 receiptNote = number(server, set, QStringLiteral("SELECT MIN(\"stockid\") FROM \"stock\" WHERE \"sourcetable\" = 'purchase'"));
+        const qint64 unaudited = number(server, set, QStringLiteral("SELECT MAX(\"purchaseid\") FROM \"purchase\""));
+        const qint64 notes = number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\""));
+        QStringList older = copiedNote(delivery, 900, QStringLiteral("?"));
+        // The receipt's note, as the unaudited receipt's own: same reference, no tie.
+        older << copiedNote(receiptNote, 901, QStringLiteral("?"))
+              << QStringLiteral("UPDATE \"stock\" SET \"salesorderno\" = (SELECT '采购收货单' || \"no\" FROM \"purchase\" WHERE \"purchaseid\" = %1) WHERE \"stockid\" = 901").arg(unaudited);
+        // A note entered by hand that names the delivery is no copy of it.
+        older << copiedNote(delivery, 902, QString());
+        exec(server, set, older);
+
+        o = run({"check", "Chk"});
+        QCOMPARE(o.code, 1);
+        const QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("采购收货单")) && lines[0].contains(QStringLiteral("not audited\t1 counting notes, 0 allowed")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("销售发货单")) && lines[1].contains(QStringLiteral("stock-out\taudited\t2 counting notes, 1 allowed")),
+                 qPrintable(lines[1]));
+        QCOMPARE(lines[2], QStringLiteral("2 documents of Chk count stock notes twice; run check --repair to mend them"));
+        QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\"")), notes + 3);  // a check changes nothing
+
+        o = run({"check", "Chk", "--repair"});
+        QCOMPARE(o.code, 0);
+        QVERIFY2(o.out.endsWith(QStringLiteral("repaired 2 documents of Chk: 2 stock notes deleted\n")), qPrintable(o.out));
+        // The newest note of the delivery stays, and the hand-made one.
+        QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\"")), notes + 1);
+        QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"stockid\" IN (%1, 902)").arg(delivery)), 1);
+        QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"stockid\" = 900")), 1);
+        QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stockdetail\" WHERE \"stockid\" IN (%1, 901)").arg(delivery)), 0);
+        QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"sourceid\" = %1").arg(deliveryId)), 0);
+        QCOMPARE(run({"check", "Chk"}).code, 0);
+        QCOMPARE(run({"check", "Nowhere"}).code, 1);
     }
 
     void twoCreatesOfOneCodeMakeOneSet_data() { testing::addBackendRows(); }

@@ -3,6 +3,7 @@
 // what the backup tests ask of it: every table's rows, and small changes
 // made through connections that are closed again at once (a connection left
 // open would count as another workstation).
+#include "client/session/LoginService.h"
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "schema/Schema.h"
@@ -39,6 +40,21 @@ struct BackupFixture {
     }
 
     QString file(const QString &name) const { return files.filePath(name); }
+
+    // The administrator setkeeper made, logged in through the login service
+    // on a connection that is closed again.
+    OperatorSession admin()
+    {
+        std::optional<OperatorSession> session;
+        {
+            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("login"));
+            session = LoginService::check(d, QStringLiteral("老板"), QStringLiteral("secret1")).session;
+        }
+        fixture.server().close(QStringLiteral("login"));
+        if (!session)
+            qFatal("the administrator cannot log in");
+        return *session;
+    }
 
     TableRows rows()
     {

@@ -31,11 +31,11 @@ private slots:
         QVERIFY(f.count(QStringLiteral("purchasedetail")) > 0);
         const TableRows before = f.rows();
         const QString file = f.file(QStringLiteral("acctbk_data"));
-        const db::Result b = AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), file);
+        const db::Result b = AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), file, f.admin());
         QVERIFY2(b.ok(), qPrintable(b.message()));
         f.change();
         QVERIFY(f.rows() != before);
-        const db::Result r = AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), file);
+        const db::Result r = AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), file, f.admin());
         QVERIFY2(r.ok(), qPrintable(r.message()));
         QCOMPARE(difference(before, f.rows()), QString());
     }
@@ -50,13 +50,13 @@ private slots:
         const QString theirs = f.file(QStringLiteral("setkeeper"));
         QVERIFY(f.sets.backup(QStringLiteral("acct"), theirs).ok());
         f.change();
-        QVERIFY(AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), theirs).ok());
+        QVERIFY(AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), theirs, f.admin()).ok());
         QCOMPARE(difference(first, f.rows()), QString());
 
         f.change(QStringLiteral("第二次"));
         const TableRows second = f.rows();
         const QString ours = f.file(QStringLiteral("tradedesk"));
-        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), ours).ok());
+        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), ours, f.admin()).ok());
         f.change(QStringLiteral("第三次"));
         const db::Result r = f.sets.restore(QStringLiteral("acct"), ours);
         QVERIFY2(r.ok(), qPrintable(r.message()));
@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, message);
         BackupFixture f(backend);
         const QString good = f.file(QStringLiteral("good"));
-        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), good).ok());
+        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), good, f.admin()).ok());
         f.change();
         const TableRows before = f.rows();
 
@@ -109,7 +109,7 @@ private slots:
         } else if (kind == u"catalogue") {
             QVERIFY(QFile::copy(testing::Fixture::catalogueFile(), bad));
         }
-        const db::Result r = AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), bad);
+        const db::Result r = AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), bad, f.admin());
         QVERIFY(!r.ok());
         QVERIFY(!r.message().isEmpty());
         QVERIFY2(r.message().startsWith(message), qPrintable(r.message()));
@@ -122,12 +122,12 @@ private slots:
         QFETCH(QString, backend);
         BackupFixture f(backend);
         const QString file = f.file(QStringLiteral("same"));
-        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), file).ok());
+        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), file, f.admin()).ok());
         f.change(QStringLiteral("第二次"));
         const TableRows second = f.rows();
-        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), file).ok());
+        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), file, f.admin()).ok());
         f.change(QStringLiteral("第三次"));
-        QVERIFY(AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), file).ok());
+        QVERIFY(AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), file, f.admin()).ok());
         QCOMPARE(difference(second, f.rows()), QString());
     }
 
@@ -138,14 +138,14 @@ private slots:
         QFETCH(QString, backend);
         BackupFixture f(backend);
         const QString file = f.file(QStringLiteral("kept"));
-        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), file).ok());
+        QVERIFY(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), file, f.admin()).ok());
         f.change();
         const TableRows before = f.rows();
         f.fixture.connect(QStringLiteral("acct"), QStringLiteral("workstation2"));
         const QString other = f.file(QStringLiteral("other"));
-        QCOMPARE(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), other).message(), AccountSetBackup::inUseText());
+        QCOMPARE(AccountSetBackup::backup(f.fixture.choice(), QStringLiteral("acct"), other, f.admin()).message(), AccountSetBackup::inUseText());
         QVERIFY(!QFile::exists(other));
-        QCOMPARE(AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), file).message(), AccountSetBackup::inUseText());
+        QCOMPARE(AccountSetBackup::restore(f.fixture.choice(), QStringLiteral("acct"), file, f.admin()).message(), AccountSetBackup::inUseText());
         f.fixture.server().close(QStringLiteral("workstation2"));
         QCOMPARE(difference(before, f.rows()), QString());
     }

@@ -35,6 +35,7 @@ struct ClientFixture : BackupFixture {
         dm.session().accountName = QStringLiteral("示例公司");
         if (db::Result r = dm.connectAccountSet(); !r)
             qFatal("connect: %s", qPrintable(r.message()));
+        dm.session().loggedIn = LoginService::check(dm.database(), QStringLiteral("老板"), QStringLiteral("secret1")).session;
     }
     void shoot(QWidget *w, const QString &name)
     {

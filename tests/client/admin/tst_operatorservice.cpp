@@ -46,33 +46,46 @@ void addAdministrator(SessionFixture &f)
            {db::SqlDialect::of(f.db()).toDb(true, schema::ColumnType::Bool)});
 }
 
+// The operator logged in through the login service.
+OperatorSession loggedIn(SessionFixture &f, const QString &name, const QString &password)
+{
+    const LoginResult r = LoginService::check(f.dm.database(), name, password);
+    if (!r.session)
+        qFatal("log in %s: %s", qPrintable(name), qPrintable(r.message));
+    return *r.session;
+}
+OperatorSession admin(SessionFixture &f) { return loggedIn(f, QStringLiteral("Admin"), QStringLiteral("secret1")); }
+
 }  // namespace
 
 class TestOperatorService : public QObject {
     Q_OBJECT
 private slots:
-    void firstOperatorGetsOneAndItsRightsOnce_data() { testing::addBackendRows(); }
-    void firstOperatorGetsOneAndItsRightsOnce()
+    // Operators are kept by a logged-in administrator, so a set has one before
+    // any other is added.
+    void newOperatorGetsTheNextNumberAndItsRightsOnce_data() { testing::addBackendRows(); }
+    void newOperatorGetsTheNextNumberAndItsRightsOnce()
     {
         QFETCH(QString, backend);
         SessionFixture f(backend);
+        addAdministrator(f);
         f.connect();
-        OperatorService service(f.dm.database(), 1);
+        OperatorService service(f.dm.database(), admin(f));
         int proposed = 0;
         QVERIFY(service.proposeId(&proposed).ok());
-        QCOMPARE(proposed, 1);
+        QCOMPARE(proposed, 2);
 
         OperatorEntry e = newOperator(proposed, QStringLiteral(" 张三 "), QStringLiteral("pw'中\\1"));
         int created = -1;
         const db::Result r = service.save(e, &created);
         QVERIFY2(r.ok(), qPrintable(r.message()));
-        QCOMPARE(e.clientId, 1);
+        QCOMPARE(e.clientId, 2);
         QCOMPARE(e.name, QStringLiteral("张三"));
         QVERIFY(menuRows(f) > 0);
         QCOMPARE(created, menuRows(f));
-        QCOMPARE(rightRows(f, 1), menuRows(f));
+        QCOMPARE(rightRows(f, 2), menuRows(f));
         // Withheld until ticked.
-        const OperatorRights loaded = RightsService::load(f.dm.database(), 1);
+        const OperatorRights loaded = RightsService::load(f.dm.database(), 2);
         QCOMPARE(loaded.rows.size(), menuRows(f));
         for (const RightRow &row : loaded.rows)
             QVERIFY(!row.allowed);
@@ -81,7 +94,7 @@ private slots:
         e.name = QStringLiteral("张三丰");
         QVERIFY(service.save(e, &created).ok());
         QCOMPARE(created, 0);
-        QCOMPARE(rightRows(f, 1), menuRows(f));
+        QCOMPARE(rightRows(f, 2), menuRows(f));
         QVERIFY(f.storedPassword(QStringLiteral("张三丰")).startsWith(QStringLiteral("$argon2id$")));
         QVERIFY(LoginService::check(f.dm.database(), QStringLiteral("张三丰"), QStringLiteral("pw'中\\1")).loggedIn());
     }
@@ -94,13 +107,14 @@ private slots:
         SessionFixture f(backend);
         addAdministrator(f);
         f.connect();
-        OperatorService service(f.dm.database(), 1);
+        const OperatorSession by = admin(f);
+        OperatorService service(f.dm.database(), by);
         int proposed = 0;
         QVERIFY(service.proposeId(&proposed).ok());
         QCOMPARE(proposed, 2);
         QSqlDatabase other = f.fixture.connect(QStringLiteral("acct"), QStringLiteral("other"));
         OperatorEntry theirs = newOperator(2, QStringLiteral("李四"), QStringLiteral("abc"));
-        QVERIFY(OperatorService(other, 1).save(theirs).ok());
+        QVERIFY(OperatorService(other, by).save(theirs).ok());
 
         OperatorEntry mine = newOperator(proposed, QStringLiteral("王五"), QStringLiteral("abc"));
         QVERIFY(service.save(mine).ok());
@@ -129,7 +143,7 @@ private slots:
             row("no name") << 1 << "2" << " " << "abc" << "用户名称不能为空！";
             row("no password") << 1 << "2" << "李四" << "" << "密码不能为空！";
             row("short password") << 1 << "2" << "李四" << "ab" << "密码由3--20个字符组成！！";
-            row("not the administrator") << 2 << "2" << "李四" << "abc" << "只有系统管理员才能维护人员权限！";
+            row("not the administrator") << 3 << "2" << "李四" << "abc" << "只有系统管理员才能维护人员权限！";
             row("name taken") << 1 << "2" << "Admin" << "abc" << "";
             row("code too long") << 1 << "12345678901" << "李四" << "abc" << "";
         }
@@ -144,16 +158,18 @@ private slots:
         QFETCH(QString, message);
         SessionFixture f(backend);
         addAdministrator(f);
+        f.addOperator(3, QStringLiteral("王五"), QStringLiteral("clerk1"));
         f.connect();
         const int before = count(f, QStringLiteral("SELECT COUNT(*) FROM \"menu1right\""));
         OperatorEntry e = newOperator(2, name, password);
         e.code = code;
-        const db::Result r = OperatorService(f.dm.database(), acting).save(e);
+        const OperatorSession by = acting == 1 ? admin(f) : loggedIn(f, QStringLiteral("王五"), QStringLiteral("clerk1"));
+        const db::Result r = OperatorService(f.dm.database(), by).save(e);
         QVERIFY(!r.ok());
         QVERIFY(!r.message().isEmpty());
         if (!message.isEmpty())
             QCOMPARE(r.message(), message);
-        QCOMPARE(operatorRows(f), 1);
+        QCOMPARE(operatorRows(f), 2);
         QCOMPARE(count(f, QStringLiteral("SELECT COUNT(*) FROM \"menu1right\"")), before);
     }
 
@@ -165,7 +181,7 @@ private slots:
         addAdministrator(f);
         f.addOperator(2, QStringLiteral("李四"), QStringLiteral("old1"));
         f.connect();
-        OperatorService service(f.dm.database(), 1);
+        OperatorService service(f.dm.database(), admin(f));
         OperatorEntry e;
         e.clientId = 2;
         e.isNew = false;
@@ -190,7 +206,7 @@ private slots:
         SessionFixture f(backend);
         addAdministrator(f);
         f.connect();
-        OperatorService service(f.dm.database(), 1);
+        OperatorService service(f.dm.database(), admin(f));
         OperatorEntry e = newOperator(2, QStringLiteral("李四"), QStringLiteral("abc"));
         QVERIFY(service.save(e).ok());
         QVERIFY(rightRows(f, 2) > 0);
@@ -198,7 +214,8 @@ private slots:
         db::Result r = service.remove(1);
         QCOMPARE(r.message(), QStringLiteral("系统管理员不能删除！"));
         QCOMPARE(rightRows(f, 1), menuRows(f));
-        QCOMPARE(OperatorService(f.dm.database(), 2).remove(2).message(), QStringLiteral("只有系统管理员才能维护人员权限！"));
+        QCOMPARE(OperatorService(f.dm.database(), loggedIn(f, QStringLiteral("李四"), QStringLiteral("abc"))).remove(2).message(),
+                 QStringLiteral("只有系统管理员才能维护人员权限！"));
 
         QVERIFY(service.remove(2).ok());
         QCOMPARE(operatorRows(f), 1);
@@ -223,7 +240,7 @@ private slots:
         q.prepare(QStringLiteral("UPDATE \"clientright\" SET \"superflag\" = ? WHERE \"clientid\" = 2"));
         q.addBindValue(db::SqlDialect::of(other).toDb(true, schema::ColumnType::Bool));
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        QCOMPARE(OperatorService(f.dm.database(), 1).remove(2).message(), QStringLiteral("系统管理员不能删除！"));
+        QCOMPARE(OperatorService(f.dm.database(), admin(f)).remove(2).message(), QStringLiteral("系统管理员不能删除！"));
         QCOMPARE(operatorRows(f), 2);
         QCOMPARE(rightRows(f, 2), 1);
     }
@@ -235,7 +252,7 @@ private slots:
         SessionFixture f(backend);
         addAdministrator(f);
         f.connect();
-        OperatorService service(f.dm.database(), 1);
+        OperatorService service(f.dm.database(), admin(f));
         OperatorEntry e = newOperator(2, QStringLiteral("李四"), QStringLiteral("abc"));
         QVERIFY(service.save(e).ok());
         QVERIFY(service.saveRights(2, {{QStringLiteral("100"), true}, {QStringLiteral("101"), false}}).ok());
@@ -245,7 +262,7 @@ private slots:
             if (row.allowed)
                 allowed << row.menuId;
         QCOMPARE(allowed, (QStringList{QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("102")}));
-        QCOMPARE(OperatorService(f.dm.database(), 2).saveRights(2, {{QStringLiteral("103"), true}}).message(),
+        QCOMPARE(OperatorService(f.dm.database(), loggedIn(f, QStringLiteral("李四"), QStringLiteral("abc"))).saveRights(2, {{QStringLiteral("103"), true}}).message(),
                  QStringLiteral("只有系统管理员才能维护人员权限！"));
     }
 };

@@ -28,6 +28,8 @@ struct RightsFixture : SessionFixture {
                 addRight(2, QLatin1String(id), false);
         }
         connect();
+        if (withOperators)
+            logIn(QStringLiteral("Admin"), QStringLiteral("secret1"));
         dm.session().operatorId = 1;
         dm.session().operatorName = QStringLiteral("Admin");
     }

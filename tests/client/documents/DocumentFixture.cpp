@@ -4,6 +4,7 @@
 #include "client/documents/DocumentStore.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
+#include "tests/support/TestLogin.h"
 #include "schema/Schema.h"
 
 #include <QDateTime>
@@ -16,8 +17,8 @@ const QString DocumentFixture::Supplier = QStringLiteral("厂'甲");
 const QString DocumentFixture::Department = QStringLiteral("采购部");
 const QString DocumentFixture::Employee = QStringLiteral("张三");
 const QString DocumentFixture::Warehouse = QStringLiteral("总仓");
-const DocumentLifecycle::Operator DocumentFixture::Auditor(QStringLiteral("王五"), 1);
-const DocumentLifecycle::Operator DocumentFixture::Clerk(QStringLiteral("赵六"), 2);
+const QString DocumentFixture::AuditorName = QStringLiteral("王五");
+const QString DocumentFixture::ClerkName = QStringLiteral("赵六");
 
 namespace {
 
@@ -89,8 +90,22 @@ DocumentFixture::DocumentFixture(const QString &backend, const QString &database
     insert("仓库", {{"code", "W1"}, {"warehousename", Warehouse}});
     insert("仓库", {{"code", "W2"}, {"warehousename", "分仓"}});
     // Operators: one who may cancel audits, one who may not.
-    insert("clientright", {{"clientid", Auditor.id}, {"no", "1"}, {"clientname", Auditor.name}, {"unauditflag", true}});
-    insert("clientright", {{"clientid", Clerk.id}, {"no", "2"}, {"clientname", Clerk.name}, {"unauditflag", false}});
+    insert("clientright", {{"clientid", 1}, {"no", "1"}, {"clientname", AuditorName}, {"unauditflag", true}});
+    insert("clientright", {{"clientid", 2}, {"no", "2"}, {"clientname", ClerkName}, {"unauditflag", false}});
+}
+
+const OperatorSession &DocumentFixture::auditor()
+{
+    if (!m_auditor)
+        m_auditor = testing::logIn(db, 1);
+    return *m_auditor;
+}
+
+const OperatorSession &DocumentFixture::clerk()
+{
+    if (!m_clerk)
+        m_clerk = testing::logIn(db, 2);
+    return *m_clerk;
 }
 
 void DocumentFixture::insert(QSqlDatabase db, const QString &table, const QVariantMap &values)
@@ -192,18 +207,18 @@ QVariantMap DocumentFixture::line(const QString &goods, const QString &colour, c
     return m;
 }
 
-qint64 DocumentFixture::saveDocument(QSqlDatabase db, const DocumentKind &kind, const QList<QVariantMap> &lines,
-                                     const QVariantMap &header)
+qint64 DocumentFixture::saveDocument(QSqlDatabase db, const OperatorSession &by, const DocumentKind &kind,
+                                     const QList<QVariantMap> &lines, const QVariantMap &header)
 {
     qint64 draft = 0;
-    if (const db::Result r = DocumentStore::startDraft(db, kind, &draft); !r)
+    if (const db::Result r = DocumentStore::startDraft(db, kind, by, &draft); !r)
         qFatal("draft: %s", qPrintable(r.message()));
     for (QVariantMap l : lines) {
         l.insert(kind.idField, draft);
         insert(db, kind.lineTable, l);
     }
     DocumentStore::Saved saved;
-    if (const db::Result r = DocumentStore::save(db, kind, draft, header, &saved); !r)
+    if (const db::Result r = DocumentStore::save(db, kind, draft, by, header, &saved); !r)
         qFatal("save: %s", qPrintable(r.message()));
     return saved.id;
 }

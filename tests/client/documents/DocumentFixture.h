@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QVariantMap>
+#include <optional>
 
 class DocumentFixture {
 public:
@@ -31,15 +32,26 @@ public:
     static QVariantMap header(const QString &type = QStringLiteral("采购"));
     // A line of goods "A001" (3 sizes, price 10.50) or "B002" (8 sizes, 20.00).
     static QVariantMap line(const QString &goods, const QString &colour, const QList<int> &sizes);
-    // A saved document with the given lines; returns its id.
-    static qint64 saveDocument(QSqlDatabase db, const DocumentKind &kind, const QList<QVariantMap> &lines,
-                               const QVariantMap &header = DocumentFixture::header());
-    qint64 saveDocument(const DocumentKind &kind, const QList<QVariantMap> &lines) { return saveDocument(db, kind, lines); }
+    // A saved document with the given lines, saved as `by`; returns its id.
+    static qint64 saveDocument(QSqlDatabase db, const OperatorSession &by, const DocumentKind &kind,
+                               const QList<QVariantMap> &lines, const QVariantMap &header = DocumentFixture::header());
+    qint64 saveDocument(const DocumentKind &kind, const QList<QVariantMap> &lines,
+                        const QVariantMap &header = DocumentFixture::header())
+    {
+        return saveDocument(db, auditor(), kind, lines, header);
+    }
+
+    // The two operators, logged in (on first use) through the login service.
+    const OperatorSession &auditor();  // 1 "王五", may cancel audits
+    const OperatorSession &clerk();    // 2 "赵六", may not
 
     static const QString Supplier;   // "厂'甲"
     static const QString Department; // "采购部"
     static const QString Employee;   // "张三"
     static const QString Warehouse;  // "总仓"
-    static const DocumentLifecycle::Operator Auditor;  // 1 "王五", may cancel audits
-    static const DocumentLifecycle::Operator Clerk;    // 2 "赵六", may not
+    static const QString AuditorName;  // "王五"
+    static const QString ClerkName;    // "赵六"
+
+private:
+    std::optional<OperatorSession> m_auditor, m_clerk;
 };

@@ -36,8 +36,9 @@ struct Connected {
         const db::Result r = dm.connectAccountSet();
         if (!r)
             qFatal("connect: %s", qPrintable(r.message()));
-        dm.session().operatorName = QStringLiteral("王五");
-        dm.session().operatorId = DocumentFixture::Auditor.id;
+        dm.session().operatorName = DocumentFixture::AuditorName;
+        dm.session().operatorId = 1;
+        dm.session().loggedIn = data.auditor();
     }
 };
 

@@ -1,6 +1,7 @@
 // Pictures of the receipt window's supplier and goods picks over an account
 // set, and of the windows with the picture strip, for looking at by eye:
-// pick_shots <folder> [database]. Not a test; run it with DURORA_HOME naming a
+// echo "$PW" | pick_shots <folder> [database] (the password of operator
+// "admin"). Not a test; run it with DURORA_HOME naming a
 // home that holds the account set.
 #include "client/datamodule/DataModule.h"
 #include "client/documents/DocumentWindow.h"
@@ -8,6 +9,7 @@
 #include "client/documents/PurchaseDocuments.h"
 #include "client/session/ClientStyle.h"
 #include "client/session/LoginAttempts.h"
+#include "client/session/LoginService.h"
 #include "client/session/LoginWindow.h"
 #include "client/session/LoginWindowKind.h"
 #include "client/session/PasswordWindow.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 
@@ -56,7 +59,14 @@ int main(int argc, char **argv)
         qWarning("connect: %s", qPrintable(r.message()));
         return 1;
     }
-    dm.session().operatorName = QStringLiteral("admin");
+    // Adding a document needs a logged-in operator: "admin", password on standard input.
+    const LoginResult login0 = LoginService::check(dm.database(), QStringLiteral("admin"), QTextStream(stdin).readLine());
+    if (!login0.session) {
+        qWarning("log in as admin: %s", qPrintable(login0.message));
+        return 1;
+    }
+    dm.session().operatorName = login0.operatorName;
+    dm.session().loggedIn = login0.session;
     DocumentWindow w(PurchaseDocuments::receipt());
     w.resize(1280, 720);
     w.show();

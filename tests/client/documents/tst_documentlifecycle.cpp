@@ -87,7 +87,7 @@ private slots:
         f.setCounter("stockno_2", 9);
         f.insert("stock", {{"stockid", 40}, {"no", "000000040"}, {"direction", 1}});  // an earlier note
         const qint64 id = f.saveDocument(kind, kThreeLines);
-        const db::Result r = DocumentLifecycle::audit(f.db, kind, id, QStringLiteral("王五"), DocumentFixture::Warehouse);
+        const db::Result r = DocumentLifecycle::audit(f.db, kind, id, f.auditor(), DocumentFixture::Warehouse);
         QVERIFY2(r, qPrintable(r.message()));
 
         QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), true);
@@ -132,40 +132,70 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         const qint64 id = f.saveDocument(receipt(), kThreeLines);
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
-        QCOMPARE(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("赵六"), QStringLiteral("分仓")).message(),
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
+        QCOMPARE(DocumentLifecycle::audit(f.db, receipt(), id, f.clerk(), QStringLiteral("分仓")).message(),
                  QStringLiteral("该单据已经审核！"));
         QCOMPARE(f.count("stock"), 1);
         QCOMPARE(f.value("purchase", "audit", "purchaseid", id).toString(), QStringLiteral("王五"));
         QCOMPARE(f.counter("stockno_1"), 1);
     }
 
-    // Unaudit leaves the stock note; a second audit writes a second one.
-    void unauditClearsTheAuditButKeepsTheNote_data() { testing::addBackendRows(); }
-    void unauditClearsTheAuditButKeepsTheNote()
+    // Unaudit takes back the stock note its audit wrote (and one an older
+    // version wrote, known by reference and number); a note entered by hand
+    // that merely names the document stays. A second audit writes it afresh.
+    void unauditTakesBackTheNote_data() { testing::addBackendRows(); }
+    void unauditTakesBackTheNote()
     {
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         const qint64 id = f.saveDocument(receipt(), kThreeLines);
-        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id, DocumentFixture::Auditor).message(), QStringLiteral("该单据未审核，不能取消！"));
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
-        QVERIFY(DocumentLifecycle::reverse(f.db, receipt(), id));
+        const QString reference = QStringLiteral("采购收货单") + f.value("purchase", "no", "purchaseid", id).toString();
+        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id, f.auditor()).message(), QStringLiteral("该单据未审核，不能取消！"));
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
+        QCOMPARE(f.value("stock", "sourcetable", "stockid", 1).toString(), QStringLiteral("purchase"));
+        QCOMPARE(f.value("stock", "sourceid", "stockid", 1).toLongLong(), id);
+        f.insert("stock", {{"stockid", 50}, {"salesorderno", reference}, {"direction", 1}, {"auditflag", true}});
+        f.insert("stockdetail", {{"stockid", 50}, {"goodsid", "A001"}, {"colorno", "01"}, {"x_1", 1}, {"quantity", 1}});
+        f.insert("stock", {{"stockid", 60}, {"salesorderno", reference}, {"direction", 1}, {"auditflag", true}, {"sourcetable", "?"}});
+        f.insert("stockdetail", {{"stockid", 60}, {"goodsid", "A001"}, {"colorno", "01"}, {"x_1", 1}, {"quantity", 1}});
+        QVERIFY(DocumentLifecycle::reverse(f.db, receipt(), id, f.auditor()));
         QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), true);
-        const db::Result r = DocumentLifecycle::unaudit(f.db, receipt(), id, DocumentFixture::Auditor);
+        const db::Result r = DocumentLifecycle::unaudit(f.db, receipt(), id, f.auditor());
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), false);
         QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), false);
         QVERIFY(f.value("purchase", "audit", "purchaseid", id).toString().isEmpty());
         QVERIFY(f.value("purchase", "warehouse", "purchaseid", id).toString().isEmpty());
         QCOMPARE(f.count("stock"), 1);
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), QStringLiteral("分仓")));
+        QCOMPARE(f.count("stock", "stockid", 50), 1);
+        QCOMPARE(f.count("stockdetail"), 1);
+        QCOMPARE(f.counter("stockno_1"), 1);  // numbers are not given back
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), QStringLiteral("分仓")));
         QCOMPARE(f.count("stock"), 2);
-        QCOMPARE(f.count("stockdetail"), 6);
+        QCOMPARE(f.count("stockdetail"), 4);
+        QCOMPARE(f.value("stock", "warehouse", "stockid", 51).toString(), QStringLiteral("分仓"));
         // Reversible again after the unaudit.
-        QVERIFY(DocumentLifecycle::reverse(f.db, receipt(), id));
-        QVERIFY(DocumentLifecycle::post(f.db, receipt(), id));
-        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id, DocumentFixture::Auditor).message(), QStringLiteral("该单据已记帐，不能取消审核！"));
+        QVERIFY(DocumentLifecycle::reverse(f.db, receipt(), id, f.auditor()));
+        QVERIFY(DocumentLifecycle::post(f.db, receipt(), id, f.auditor()));
+        QCOMPARE(DocumentLifecycle::unaudit(f.db, receipt(), id, f.auditor()).message(), QStringLiteral("该单据已记帐，不能取消审核！"));
         QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), true);
+        QCOMPARE(f.count("stock"), 2);
+    }
+
+    // The note command of an audited document writes its notes in place of
+    // the ones it has, so it cannot count the document twice.
+    void writingTheNotesAgainReplacesThem_data() { testing::addBackendRows(); }
+    void writingTheNotesAgainReplacesThem()
+    {
+        QFETCH(QString, backend);
+        DocumentFixture f(backend);
+        const qint64 id = f.saveDocument(receipt(), kThreeLines);
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
+        const db::Result r = DocumentLifecycle::writeStockNotes(f.db, receipt(), id, f.auditor());
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(f.count("stock"), 1);
+        QCOMPARE(f.count("stockdetail"), 3);
+        QCOMPARE(f.count("stock", "sourceid", id), 1);
     }
 
     void postingTexts_data()
@@ -190,14 +220,14 @@ private slots:
         const DocumentKind &kind = isReturn ? purchaseReturn() : receipt();
         DocumentFixture f(backend);
         const qint64 id = f.saveDocument(kind, kThreeLines);
-        QCOMPARE(DocumentLifecycle::post(f.db, kind, id).message(), texts[0]);
+        QCOMPARE(DocumentLifecycle::post(f.db, kind, id, f.auditor()).message(), texts[0]);
         QCOMPARE(f.value("purchase", "tallyflag", "purchaseid", id).toBool(), false);
-        QCOMPARE(DocumentLifecycle::unpost(f.db, kind, id).message(), texts[2]);
-        QVERIFY(DocumentLifecycle::audit(f.db, kind, id, QStringLiteral("王五"), DocumentFixture::Warehouse));
-        QVERIFY(DocumentLifecycle::post(f.db, kind, id));
+        QCOMPARE(DocumentLifecycle::unpost(f.db, kind, id, f.auditor()).message(), texts[2]);
+        QVERIFY(DocumentLifecycle::audit(f.db, kind, id, f.auditor(), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::post(f.db, kind, id, f.auditor()));
         QCOMPARE(f.value("purchase", "tallyflag", "purchaseid", id).toBool(), true);
-        QCOMPARE(DocumentLifecycle::post(f.db, kind, id).message(), texts[1]);
-        QVERIFY(DocumentLifecycle::unpost(f.db, kind, id));
+        QCOMPARE(DocumentLifecycle::post(f.db, kind, id, f.auditor()).message(), texts[1]);
+        QVERIFY(DocumentLifecycle::unpost(f.db, kind, id, f.auditor()));
         QCOMPARE(f.value("purchase", "tallyflag", "purchaseid", id).toBool(), false);
     }
 
@@ -207,17 +237,17 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         const qint64 id = f.saveDocument(receipt(), kThreeLines);
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
         const QStringList others = snapshot(f, {"purchase"});
         const QVariantList before = f.rows("purchase", "purchaseid", id).first();
-        QVERIFY(DocumentLifecycle::post(f.db, receipt(), id));
+        QVERIFY(DocumentLifecycle::post(f.db, receipt(), id, f.auditor()));
         QCOMPARE(snapshot(f, {"purchase"}), others);
         QVariantList after = f.rows("purchase", "purchaseid", id).first();
         const int tally = schema::accountSet().table("purchase")->columnIndex("tallyflag");
         QCOMPARE(after.at(tally).toBool(), true);
         after[tally] = false;
         QCOMPARE(after, before);
-        QVERIFY(DocumentLifecycle::unpost(f.db, receipt(), id));
+        QVERIFY(DocumentLifecycle::unpost(f.db, receipt(), id, f.auditor()));
         QCOMPARE(snapshot(f, {"purchase"}), others);
         QCOMPARE(f.rows("purchase", "purchaseid", id).first(), before);
     }
@@ -242,10 +272,10 @@ private slots:
             lines << QVariantMap{{"goodsid", "B002"}, {"colorno", "01"}, {"x_2", -2}, {"x_3", 0}, {"quantity", -2}, {"amount", "-40"}};
         QVariantMap header{{"date", QDateTime(QDate(2004, 3, 1), QTime(0, 0))}, {"warehouse", DocumentFixture::Warehouse},
                            {"employee", DocumentFixture::Employee}, {"memo", "月末"}};
-        const qint64 id = DocumentFixture::saveDocument(f.db, kind, lines, header);
+        const qint64 id = f.saveDocument(kind, lines, header);
         QCOMPARE(f.value("stocktaking", "no", "stocktakingid", id).toString(), QStringLiteral("00000001"));
         QCOMPARE(f.value("stocktaking", "quantitysum", "stocktakingid", id).toInt(), shortage ? 1 : 3);
-        const db::Result r = DocumentLifecycle::audit(f.db, kind, id, QStringLiteral("王五"));
+        const db::Result r = DocumentLifecycle::audit(f.db, kind, id, f.auditor());
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(f.count("stock"), shortage ? 2 : 1);
         QCOMPARE(f.value("stock", "type", "stockid", 1).toString(), QStringLiteral("盘盈"));
@@ -279,11 +309,11 @@ private slots:
         const qint64 id = f.saveDocument(receipt(), {dear, DocumentFixture::line("A001", "02", {1, 0, 1})});
         QCOMPARE(money(f.value("purchase", "amountsum", "purchaseid", id)), QStringLiteral("1234.5600"));
         const QString no = f.value("purchase", "no", "purchaseid", id).toString();
-        QCOMPARE(DocumentLifecycle::reverse(f.db, receipt(), id).message(), QStringLiteral("该单据未审核，不能冲销！"));
+        QCOMPARE(DocumentLifecycle::reverse(f.db, receipt(), id, f.auditor()).message(), QStringLiteral("该单据未审核，不能冲销！"));
         QCOMPARE(f.count("purchase"), 1);
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
         qint64 copyId = 0;
-        const db::Result r = DocumentLifecycle::reverse(f.db, receipt(), id, &copyId);
+        const db::Result r = DocumentLifecycle::reverse(f.db, receipt(), id, f.auditor(), &copyId);
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(copyId, id + 1);
         QCOMPARE(f.value("purchase", "usedflag", "purchaseid", id).toBool(), true);
@@ -324,51 +354,58 @@ private slots:
         QCOMPARE(money(negated[0].at(lt.columnIndex("unitprice"))), QStringLiteral("101.1300"));
         QVERIFY(negated[0].at(lt.columnIndex("x_4")).isNull());  // sizes the goods lacks stay empty
 
-        QCOMPARE(DocumentLifecycle::reverse(f.db, receipt(), id).message(), QStringLiteral("该单据已冲销！"));
+        QCOMPARE(DocumentLifecycle::reverse(f.db, receipt(), id, f.auditor()).message(), QStringLiteral("该单据已冲销！"));
         QCOMPARE(f.count("purchase"), 2);
         // The copy carries the warehouse; its audit writes negative quantities.
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), copyId, QStringLiteral("王五")));
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), copyId, f.auditor()));
         QCOMPARE(f.count("stock"), 2);
         QCOMPARE(f.value("stock", "warehouse", "stockid", 2).toString(), DocumentFixture::Warehouse);
         QCOMPARE(f.value("stock", "quantitysum", "stockid", 2).toInt(), -14);
         QCOMPARE(f.value("stockdetail", "x_3", "stockid", 2).toInt(), -4);
     }
-    // The service checks the right itself, read afresh from clientright.
+    // The service checks the right itself, read afresh from clientright for
+    // the operator the login proved.
     void unauditNeedsTheRight_data()
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<int>("operatorId");
-        QTest::addColumn<bool>("revokedMeanwhile");
+        QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("message");
         const QString noRight = QStringLiteral("你无权取消审核！");
         for (const QString &b : testing::backends()) {
             auto row = [&](const char *tag) -> QTestData & { return QTest::newRow(qPrintable(b + u':' + QLatin1String(tag))) << b; };
-            row("with the right") << 1 << false << QString();
-            row("without it") << 2 << false << noRight;
-            row("revoked since the login") << 1 << true << noRight;
-            row("no such operator") << 99 << false << noRight;
+            row("with the right") << 1 << QString() << QString();
+            row("without it") << 2 << QString() << noRight;
+            row("revoked since the login") << 1 << "revoke" << noRight;
+            row("deleted since the login") << 2 << "delete" << QStringLiteral("该操作人员已被删除，请重新登录！");
         }
     }
     void unauditNeedsTheRight()
     {
         QFETCH(QString, backend);
         QFETCH(int, operatorId);
-        QFETCH(bool, revokedMeanwhile);
+        QFETCH(QString, meanwhile);
         QFETCH(QString, message);
         DocumentFixture f(backend);
         const qint64 id = f.saveDocument(receipt(), kThreeLines);
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
-        if (revokedMeanwhile) {
-            QSqlQuery q(f.db);
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
+        const OperatorSession by = operatorId == 1 ? f.auditor() : f.clerk();
+        QSqlQuery q(f.db);
+        if (meanwhile == u"revoke") {
             q.prepare(QStringLiteral("UPDATE \"clientright\" SET \"unauditflag\" = ? WHERE \"clientid\" = ?"));
             q.addBindValue(db::SqlDialect::of(f.db).toDb(false, schema::ColumnType::Bool));
             q.addBindValue(operatorId);
             QVERIFY(q.exec());
+        } else if (meanwhile == u"delete") {
+            q.prepare(QStringLiteral("DELETE FROM \"clientright\" WHERE \"clientid\" = ?"));
+            q.addBindValue(operatorId);
+            QVERIFY(q.exec());
         }
-        const db::Result r = DocumentLifecycle::unaudit(f.db, receipt(), id, {QStringLiteral("某人"), operatorId});
+        const db::Result r = DocumentLifecycle::unaudit(f.db, receipt(), id, by);
         QCOMPARE(r.message(), message);
         QCOMPARE(r.isRefused(), !message.isEmpty());
         QCOMPARE(f.value("purchase", "auditflag", "purchaseid", id).toBool(), !message.isEmpty());
+        QCOMPARE(f.count("stock"), message.isEmpty() ? 0 : 1);
     }
 
     // A kind's hook runs inside audit, unaudit and reversal: what it writes is
@@ -393,7 +430,7 @@ private slots:
         DocumentKind kind = receipt();
         const qint64 id = f.saveDocument(kind, kThreeLines);
         if (command != u"audit")
-            QVERIFY(DocumentLifecycle::audit(f.db, kind, id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+            QVERIFY(DocumentLifecycle::audit(f.db, kind, id, f.auditor(), DocumentFixture::Warehouse));
         qint64 seenSource = -1;
         const DocumentKind::Hook hook = [fails, &seenSource](const DocumentKind::HookCall &call) -> db::Result {
             seenSource = call.sourceId;
@@ -410,13 +447,13 @@ private slots:
         qint64 copyId = 0;
         if (command == u"audit") {
             kind.hooks.afterAudit = hook;
-            r = DocumentLifecycle::audit(f.db, kind, id, DocumentFixture::Auditor, DocumentFixture::Warehouse);
+            r = DocumentLifecycle::audit(f.db, kind, id, f.auditor(), DocumentFixture::Warehouse);
         } else if (command == u"unaudit") {
             kind.hooks.afterUnaudit = hook;
-            r = DocumentLifecycle::unaudit(f.db, kind, id, DocumentFixture::Auditor);
+            r = DocumentLifecycle::unaudit(f.db, kind, id, f.auditor());
         } else {
             kind.hooks.afterReversal = hook;
-            r = DocumentLifecycle::reverse(f.db, kind, id, &copyId);
+            r = DocumentLifecycle::reverse(f.db, kind, id, f.auditor(), &copyId);
         }
         const bool audited = f.value("purchase", "auditflag", "purchaseid", id).toBool();
         if (fails) {

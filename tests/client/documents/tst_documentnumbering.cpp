@@ -6,6 +6,7 @@
 #include "platform/db/DbServer.h"
 #include "platform/settings/Settings.h"
 #include "tests/client/documents/DocumentFixture.h"
+#include "tests/support/TestLogin.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -29,12 +30,13 @@ int saveReceipts(const QString &database)
         qWarning("open: %s", qPrintable(r.message()));
         return 2;
     }
+    const OperatorSession by = testing::logIn(d, 1);
     QTextStream out(stdout);
     out << "ready" << Qt::endl;
     QTextStream in(stdin);
     in.readLine();
     for (int i = 0; i < kSavesEach; ++i)
-        DocumentFixture::saveDocument(d, receipt(), {DocumentFixture::line("A001", "01", {1, 2, 3})});
+        DocumentFixture::saveDocument(d, by, receipt(), {DocumentFixture::line("A001", "01", {1, 2, 3})});
     d = QSqlDatabase();
     server->close(QStringLiteral("second"));
     return 0;
@@ -127,8 +129,8 @@ private slots:
         const auto shownThere = DocumentNumbering::proposal(other, DocumentNumbering::of(receipt()), &error);
         QCOMPARE(shownHere->no, shownThere->no);
         qint64 draftHere = 0, draftThere = 0;
-        QVERIFY(DocumentStore::startDraft(f.db, receipt(), &draftHere));
-        QVERIFY(DocumentStore::startDraft(other, receipt(), &draftThere));
+        QVERIFY(DocumentStore::startDraft(f.db, receipt(), f.auditor(), &draftHere));
+        QVERIFY(DocumentStore::startDraft(other, receipt(), f.auditor(), &draftThere));
         QVERIFY(draftHere != draftThere);
         QVariantMap lineHere = DocumentFixture::line("A001", "01", {1, 1});
         lineHere.insert("purchaseid", draftHere);
@@ -137,8 +139,8 @@ private slots:
         DocumentFixture::insert(f.db, "purchasedetail", lineHere);
         DocumentFixture::insert(other, "purchasedetail", lineThere);
         DocumentStore::Saved here, there;
-        QVERIFY(DocumentStore::save(f.db, receipt(), draftHere, DocumentFixture::header(), &here));
-        const db::Result r = DocumentStore::save(other, receipt(), draftThere, DocumentFixture::header(), &there);
+        QVERIFY(DocumentStore::save(f.db, receipt(), draftHere, f.auditor(), DocumentFixture::header(), &here));
+        const db::Result r = DocumentStore::save(other, receipt(), draftThere, f.auditor(), DocumentFixture::header(), &there);
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(here.id, 1);
         QCOMPARE(there.id, 2);

@@ -51,7 +51,7 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         qint64 draft = 0;
-        QVERIFY(DocumentStore::startDraft(f.db, receipt(), &draft));
+        QVERIFY(DocumentStore::startDraft(f.db, receipt(), f.auditor(), &draft));
         QVERIFY(draft < 0);
         // The draft is listed nowhere: it has no direction.
         QVERIFY(f.value("purchase", "direction", "purchaseid", draft).isNull());
@@ -63,7 +63,7 @@ private slots:
         QVariantMap header = DocumentFixture::header(QStringLiteral("初始库存"));
         header.insert("warehouse", "不该写入");  // not an editable field of the receipt
         DocumentStore::Saved saved;
-        const db::Result r = DocumentStore::save(f.db, receipt(), draft, header, &saved);
+        const db::Result r = DocumentStore::save(f.db, receipt(), draft, f.auditor(), header, &saved);
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(saved.id, 1);
         QCOMPARE(saved.no, QStringLiteral("00000001"));
@@ -105,11 +105,11 @@ private slots:
         QFETCH(QString, message);
         DocumentFixture f(backend);
         qint64 draft = 0;
-        QVERIFY(DocumentStore::startDraft(f.db, receipt(), &draft));
+        QVERIFY(DocumentStore::startDraft(f.db, receipt(), f.auditor(), &draft));
         QVariantMap header = DocumentFixture::header();
         for (const QString &field : empty)
             header.insert(field, field == u"date" ? QVariant() : QVariant(QString()));
-        const db::Result r = DocumentStore::save(f.db, receipt(), draft, header);
+        const db::Result r = DocumentStore::save(f.db, receipt(), draft, f.auditor(), header);
         QCOMPARE(r.message(), message);
         QCOMPARE(f.count("purchase", "purchaseid", 1), 0);
         QCOMPARE(f.counter("purchaseno_1"), 0);
@@ -117,7 +117,7 @@ private slots:
         header = DocumentFixture::header();
         header.remove("supplier");
         header.remove("department");
-        QVERIFY(DocumentStore::save(f.db, receipt(), draft, header));
+        QVERIFY(DocumentStore::save(f.db, receipt(), draft, f.auditor(), header));
     }
 
     void editKeepsTheNumberAndRecountsTheLines_data() { testing::addBackendRows(); }
@@ -133,7 +133,7 @@ private slots:
         QVariantMap header = DocumentFixture::header();
         header.insert("employee", QStringLiteral("李四"));
         DocumentStore::Saved saved;
-        QVERIFY(DocumentStore::save(f.db, receipt(), first, header, &saved));
+        QVERIFY(DocumentStore::save(f.db, receipt(), first, f.auditor(), header, &saved));
         QCOMPARE(saved.id, first);
         QCOMPARE(saved.no, QStringLiteral("00000001"));
         QCOMPARE(f.value("purchase", "employee", "purchaseid", first).toString(), QStringLiteral("李四"));
@@ -151,10 +151,10 @@ private slots:
         DocumentFixture f(backend);
         const qint64 id = f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1})});
         // Audited by another workstation while this one edited.
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
         QVariantMap header = DocumentFixture::header();
         header.insert("demo", QStringLiteral("改"));
-        QCOMPARE(DocumentStore::save(f.db, receipt(), id, header).message(), QStringLiteral("单据经审核或记帐，不能修改！"));
+        QCOMPARE(DocumentStore::save(f.db, receipt(), id, f.auditor(), header).message(), QStringLiteral("单据经审核或记帐，不能修改！"));
         QCOMPARE(f.value("purchase", "demo", "purchaseid", id).toString(), QStringLiteral("首批"));
     }
 
@@ -166,7 +166,7 @@ private slots:
         DocumentFixture f(backend);
         const qint64 kept = f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1})});
         qint64 draft = 0;
-        QVERIFY(DocumentStore::startDraft(f.db, receipt(), &draft));
+        QVERIFY(DocumentStore::startDraft(f.db, receipt(), f.auditor(), &draft));
         for (const char *colour : {"01", "02"}) {
             QVariantMap line = DocumentFixture::line("A001", colour, {1});
             line.insert("purchaseid", draft);
@@ -201,7 +201,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1}), DocumentFixture::line("A001", "02", {2})});
         f.saveDocument(purchaseReturn(), {DocumentFixture::line("A001", "01", {1})});  // id 4, another counter
-        const db::Result r = DocumentStore::remove(f.db, receipt(), deleted);
+        const db::Result r = DocumentStore::remove(f.db, receipt(), deleted, f.auditor());
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(f.count("purchase", "purchaseid", deleted), 0);
         QCOMPARE(f.count("purchasedetail", "purchaseid", deleted), 0);
@@ -221,10 +221,10 @@ private slots:
         const qint64 a = f.saveDocument(purchaseReturn(), {DocumentFixture::line("A001", "01", {1})});
         f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1})});
         const qint64 b = f.saveDocument(purchaseReturn(), {DocumentFixture::line("A001", "01", {1})});
-        QVERIFY(DocumentStore::remove(f.db, purchaseReturn(), b));
+        QVERIFY(DocumentStore::remove(f.db, purchaseReturn(), b, f.auditor()));
         QCOMPARE(f.counter("purchaseno_2"), 1);
         QCOMPARE(f.counter("lastid"), a);
-        QVERIFY(DocumentStore::remove(f.db, purchaseReturn(), a));
+        QVERIFY(DocumentStore::remove(f.db, purchaseReturn(), a, f.auditor()));
         QCOMPARE(f.counter("purchaseno_2"), 0);
         const qint64 c = f.saveDocument(purchaseReturn(), {DocumentFixture::line("A001", "01", {1})});
         QCOMPARE(f.value("purchase", "no", "purchaseid", c).toString(), QStringLiteral("00000001"));
@@ -245,10 +245,10 @@ private slots:
         QFETCH(bool, post);
         DocumentFixture f(backend);
         const qint64 id = f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1})});
-        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
         if (post)
-            QVERIFY(DocumentLifecycle::post(f.db, receipt(), id));
-        QCOMPARE(DocumentStore::remove(f.db, receipt(), id).message(), QStringLiteral("单据已审核或记帐，不能删除！"));
+            QVERIFY(DocumentLifecycle::post(f.db, receipt(), id, f.auditor()));
+        QCOMPARE(DocumentStore::remove(f.db, receipt(), id, f.auditor()).message(), QStringLiteral("单据已审核或记帐，不能删除！"));
         QCOMPARE(f.count("purchase", "purchaseid", id), 1);
         QCOMPARE(f.count("purchasedetail", "purchaseid", id), 1);
         QCOMPARE(f.counter("purchaseno_1"), 1);
@@ -263,7 +263,7 @@ private slots:
         QVariantMap line = DocumentFixture::line("B002", "01", {1, 1, 1});
         line.insert("purchaseid", id);
         f.insert("purchasedetail", line);
-        QVERIFY(DocumentStore::updateTotals(f.db, receipt(), id));
+        QVERIFY(DocumentStore::updateTotals(f.db, receipt(), id, f.auditor()));
         QCOMPARE(f.value("purchase", "quantitysum", "purchaseid", id).toInt(), 4);
         QCOMPARE(money(f.value("purchase", "amountsum", "purchaseid", id)), QStringLiteral("70.5000"));
     }
@@ -304,15 +304,15 @@ private slots:
         };
         // Open for changes, the other workstation's lines go in.
         QVERIFY2(addLine(QStringLiteral("02")), qPrintable(lines.lastError().message()));
-        QVERIFY(DocumentStore::updateTotals(other, receipt(), id));
+        QVERIFY(DocumentStore::updateTotals(other, receipt(), id, f.auditor()));
         QCOMPARE(f.value("purchase", "quantitysum", "purchaseid", id).toInt(), 6);
 
         if (change == u"delete") {
-            QVERIFY(DocumentStore::remove(f.db, receipt(), id));
+            QVERIFY(DocumentStore::remove(f.db, receipt(), id, f.auditor()));
         } else {
-            QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+            QVERIFY(DocumentLifecycle::audit(f.db, receipt(), id, f.auditor(), DocumentFixture::Warehouse));
             if (change == u"post")
-                QVERIFY(DocumentLifecycle::post(f.db, receipt(), id));
+                QVERIFY(DocumentLifecycle::post(f.db, receipt(), id, f.auditor()));
         }
         const int before = f.count("purchasedetail");
         bool written = false;
@@ -334,7 +334,7 @@ private slots:
         if (change != u"delete") {
             QCOMPARE(f.value("purchasedetail", "quantity", "colorNo", QStringLiteral("02")).toInt(), 3);
             // Cancel recounts the totals: refused too, the audited totals stay.
-            const db::Result totals = DocumentStore::updateTotals(other, receipt(), id);
+            const db::Result totals = DocumentStore::updateTotals(other, receipt(), id, f.auditor());
             QCOMPARE(totals.message(), QStringLiteral("单据经审核或记帐，不能修改！"));
             QCOMPARE(f.value("purchase", "quantitysum", "purchaseid", id).toInt(), 6);
         }
@@ -356,7 +356,7 @@ private slots:
                             {"另一台", ended, &receipt(), false},
                             {"本机", ended, &purchaseReturn(), true}};
         for (Draft &d : drafts) {
-            QVERIFY(DocumentStore::startDraft(f.db, *d.kind, &d.id, {d.workstation, d.process}));
+            QVERIFY(DocumentStore::startDraft(f.db, *d.kind, f.auditor(), &d.id, {d.workstation, d.process}));
             QVariantMap line = DocumentFixture::line("A001", "01", {2});
             line.insert("purchaseid", d.id);
             f.insert("purchasedetail", line);
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(f.count("purchasedetail", "purchaseid", saved), 1);
         QCOMPARE(f.count("draftowner"), 2);
         // Saving or discarding a draft forgets its owner.
-        QVERIFY(DocumentStore::save(f.db, receipt(), drafts[1].id, DocumentFixture::header()));
+        QVERIFY(DocumentStore::save(f.db, receipt(), drafts[1].id, f.auditor(), DocumentFixture::header()));
         QVERIFY(DocumentStore::discardDraft(f.db, receipt(), drafts[2].id));
         QCOMPARE(f.count("draftowner"), 0);
     }
@@ -400,17 +400,17 @@ private slots:
         qint64 id = first;
         if (command == u"save") {
             kind.hooks.afterSave = regionHook(fails);
-            QVERIFY(DocumentStore::startDraft(f.db, kind, &id));
+            QVERIFY(DocumentStore::startDraft(f.db, kind, f.auditor(), &id));
             QVariantMap line = DocumentFixture::line("A001", "01", {4});
             line.insert("purchaseid", id);
             f.insert("purchasedetail", line);
             DocumentStore::Saved saved;
-            r = DocumentStore::save(f.db, kind, id, DocumentFixture::header(), &saved);
+            r = DocumentStore::save(f.db, kind, id, f.auditor(), DocumentFixture::header(), &saved);
             if (r)
                 id = saved.id;
         } else {
             kind.hooks.afterDelete = regionHook(fails);
-            r = DocumentStore::remove(f.db, kind, id);
+            r = DocumentStore::remove(f.db, kind, id, f.auditor());
         }
         if (fails) {
             QCOMPARE(r.message(), QStringLiteral("挂钩失败"));

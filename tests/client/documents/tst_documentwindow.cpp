@@ -47,8 +47,8 @@ private slots:
         Connected c(QStringLiteral("sqlite"));
         c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {2, 3, 5})});
         const qint64 posted = c.data.saveDocument(receiptKind(), {DocumentFixture::line("B002", "01", {1, 1})});
-        QVERIFY(DocumentLifecycle::audit(c.data.db, receiptKind(), posted, QStringLiteral("王五"), DocumentFixture::Warehouse));
-        QVERIFY(DocumentLifecycle::post(c.data.db, receiptKind(), posted));
+        QVERIFY(DocumentLifecycle::audit(c.data.db, receiptKind(), posted, c.data.auditor(), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::post(c.data.db, receiptKind(), posted, c.data.auditor()));
         c.data.saveDocument(PurchaseDocuments::purchaseReturn().kind, {DocumentFixture::line("A001", "01", {1})});
         Window w(c, PurchaseDocuments::receipt());
         QCOMPARE(w->objectName(), QStringLiteral("TForm17"));
@@ -377,9 +377,9 @@ private slots:
         QFETCH(QString, text);
         Connected c(QStringLiteral("sqlite"));
         const qint64 id = c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
-        QVERIFY(DocumentLifecycle::audit(c.data.db, receiptKind(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(c.data.db, receiptKind(), id, c.data.auditor(), DocumentFixture::Warehouse));
         if (post)
-            QVERIFY(DocumentLifecycle::post(c.data.db, receiptKind(), id));
+            QVERIFY(DocumentLifecycle::post(c.data.db, receiptKind(), id, c.data.auditor()));
         Window w(c, PurchaseDocuments::receipt());
         w->tabs()->setCurrentIndex(1);
         w.command(command);
@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(run(23), QStringList{"该单据未审核，不能取消！"});
         c.prompt.answer(A::Ok);
         QCOMPARE(run(30), (QStringList{"是否冲销采购收货单00000001？", "该单据未审核，不能冲销！"}));
-        QVERIFY(DocumentLifecycle::audit(c.data.db, receiptKind(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(c.data.db, receiptKind(), id, c.data.auditor(), DocumentFixture::Warehouse));
         w.command(14);
         w->headerDataset()->refresh();
         QCOMPARE(run(38), (QStringList{"是否记帐采购收货单00000001？", "采购收货单00000001记帐成功！"}));
@@ -806,7 +806,7 @@ private slots:
         const qint64 id = c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {2, 3, 5}),
                                                                DocumentFixture::line("A001", "02", {1, 1, 1}),
                                                                DocumentFixture::line("B002", "01", {1, 2, 3, 4, 5, 6, 7, 8})});
-        QVERIFY(DocumentLifecycle::audit(c.data.db, receiptKind(), id, QStringLiteral("王五"), DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(c.data.db, receiptKind(), id, c.data.auditor(), DocumentFixture::Warehouse));
         c.data.saveDocument(receiptKind(), {DocumentFixture::line("B002", "01", {4})});
         Window w(c, PurchaseDocuments::receipt());
         w->resize(1280, 720);

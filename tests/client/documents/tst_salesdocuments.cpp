@@ -62,14 +62,14 @@ private slots:
         QList<QVariantMap> entered{salesLine("B002", "01", {4, 6}, "20.00", "8.5"),
                                    salesLine("A001", "02", {1, 1, 1}, "30.00", "0")};
         entered = entered.mid(0, lines);
-        const qint64 id = DocumentFixture::saveDocument(f.db, delivery(), entered, salesHeader());
+        const qint64 id = f.saveDocument(delivery(), entered, salesHeader());
         QCOMPARE(f.value("sales", "no", "salesid", id).toString(), QStringLiteral("00000001"));
         QCOMPARE(f.value("sales", "direction", "salesid", id).toInt(), 1);
         QCOMPARE(money(f.value("sales", "discountsum", "salesid", id)), QStringLiteral("30.0000"));
         QCOMPARE(money(f.value("sales", "amountsum", "salesid", id)), lines == 2 ? QStringLiteral("260.0000") : QStringLiteral("170.0000"));
         QCOMPARE(f.counter("salesno_1"), 1);
         QCOMPARE(f.counter("lastid"), id);
-        QVERIFY(DocumentLifecycle::audit(f.db, delivery(), id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(f.db, delivery(), id, f.auditor(), DocumentFixture::Warehouse));
 
         QCOMPARE(f.count("stock"), 1);
         auto note = [&](const char *name) { return f.value("stock", QString::fromLatin1(name), "stockid", 1); };
@@ -105,12 +105,12 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         f.setCounter("lastid", 77);
-        const qint64 id = DocumentFixture::saveDocument(f.db, salesReturn(), {salesLine("A001", "01", {0, 2}, "30.00", "9")},
+        const qint64 id = f.saveDocument(salesReturn(), {salesLine("A001", "01", {0, 2}, "30.00", "9")},
                                                         salesHeader());
         QCOMPARE(f.value("sales", "direction", "salesid", id).toInt(), -1);
         QCOMPARE(f.counter("salesno_2"), 1);
         QCOMPARE(f.counter("lastid"), 77);  // a return keeps lastid
-        QVERIFY(DocumentLifecycle::audit(f.db, salesReturn(), id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(f.db, salesReturn(), id, f.auditor(), DocumentFixture::Warehouse));
         QCOMPARE(f.value("stock", "type", "stockid", 1).toString(), QStringLiteral("销售退货"));
         QCOMPARE(f.value("stock", "direction", "stockid", 1).toInt(), 1);
         QCOMPARE(f.value("stock", "salesorderno", "stockid", 1).toString(), QStringLiteral("销售退货单00000001"));
@@ -125,11 +125,11 @@ private slots:
     {
         QFETCH(QString, backend);
         DocumentFixture f(backend);
-        const qint64 id = DocumentFixture::saveDocument(f.db, delivery(), {salesLine("B002", "01", {10}, "20.00", "8.5")},
+        const qint64 id = f.saveDocument(delivery(), {salesLine("B002", "01", {10}, "20.00", "8.5")},
                                                         salesHeader());
-        QVERIFY(DocumentLifecycle::audit(f.db, delivery(), id, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(f.db, delivery(), id, f.auditor(), DocumentFixture::Warehouse));
         qint64 copy = 0;
-        QVERIFY(DocumentLifecycle::reverse(f.db, delivery(), id, &copy));
+        QVERIFY(DocumentLifecycle::reverse(f.db, delivery(), id, f.auditor(), &copy));
         auto header = [&](const char *name) { return f.value("sales", QString::fromLatin1(name), "salesid", copy); };
         QCOMPARE(header("no").toString(), QStringLiteral("00000002"));
         QCOMPARE(header("memo").toString(), QStringLiteral("冲销销售发货单00000001"));
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(money(line("amount")), QStringLiteral("-170.0000"));
         QCOMPARE(f.counter("salesno_1"), 2);
         // Audited, the copy brings the goods back.
-        QVERIFY(DocumentLifecycle::audit(f.db, delivery(), copy, DocumentFixture::Auditor, DocumentFixture::Warehouse));
+        QVERIFY(DocumentLifecycle::audit(f.db, delivery(), copy, f.auditor(), DocumentFixture::Warehouse));
         QVERIFY(StockOnHand::of(f.db).isEmpty());
     }
 };

@@ -106,9 +106,12 @@ struct MainWindowFixture : SessionFixture {
         addOperator(2, QStringLiteral("张三"), QStringLiteral("pw2"));
         addOperator(3, QStringLiteral("王五"), QStringLiteral("pw3"));
         connect();
+        if (operatorId == 1)
+            logIn(QStringLiteral("Admin"), QStringLiteral("secret1"));
+        else
+            logIn(QStringLiteral("张三"), QStringLiteral("pw2"));
         Session &s = dm.session();
         s.operatorId = operatorId;
-        s.operatorName = operatorId == 1 ? QStringLiteral("Admin") : QStringLiteral("张三");
         s.canUnaudit = canUnaudit;
     }
     void show()

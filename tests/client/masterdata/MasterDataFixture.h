@@ -8,6 +8,7 @@
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/TestLogin.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -34,6 +35,10 @@ struct Connected {
         if (!r)
             qFatal("connect: %s", qPrintable(r.message()));
         dm.session().operatorName = QStringLiteral("张三");
+        // The master windows' services run as a logged-in operator.
+        insert(QStringLiteral("clientright"), {{"clientid", 1}, {"no", "1"}, {"clientname", "张三"}});
+        dm.session().operatorId = 1;
+        dm.session().loggedIn = testing::logIn(db(), 1);
     }
 
     QSqlDatabase db() const { return dm.database(); }

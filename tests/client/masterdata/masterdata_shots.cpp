@@ -28,7 +28,7 @@ void sampleRows(Connected &c)
     c.insert(QStringLiteral("GoodsType"), {{"GoodstypeID", "01"}, {"GoodType", "衬衫"}, {"Ename", "Shirts"}, {"SizeGroup", "成人码"}, {"usedflag", true}});
     c.insert(QStringLiteral("GoodsType"), {{"GoodstypeID", "02"}, {"GoodType", "童装"}, {"Ename", "Kids"}, {"SizeGroup", "童装码"}, {"usedflag", true}});
     c.insert(QStringLiteral("GoodsType"), {{"GoodstypeID", "03"}, {"GoodType", "西裤"}, {"Ename", "Trousers"}, {"SizeGroup", "成人码"}, {"usedflag", true}});
-    GoodsService goods(c.db());
+    GoodsService goods(c.db(), *c.dm.session().loggedIn);
     goods.copySizeGroup(QStringLiteral("衬衫"), QStringLiteral("成人码"));
     goods.copySizeGroup(QStringLiteral("童装"), QStringLiteral("童装码"));
     goods.copySizeGroup(QStringLiteral("西裤"), QStringLiteral("成人码"));

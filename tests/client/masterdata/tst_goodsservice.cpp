@@ -18,7 +18,7 @@ private slots:
         // Left behind by an earlier type of the same name.
         c.insert(QStringLiteral("GoodTypesize"), {{"goodstype", "童裤"}, {"sizeid", 9}, {"size", "XXL"}});
 
-        GoodsService service(c.db());
+        GoodsService service(c.db(), *c.dm.session().loggedIn);
         QVERIFY(service.copySizeGroup(QStringLiteral("童裤"), QStringLiteral("童装")));
         QVERIFY(service.copySizeGroup(QStringLiteral("空类型"), QStringLiteral("空组")));
 
@@ -68,7 +68,7 @@ private slots:
         row[table.columnIndex(QStringLiteral("GoodType"))] = type;
         row[table.columnIndex(QStringLiteral("SizeGroup"))] = QStringLiteral("童装");
         row[table.columnIndex(QStringLiteral("usedflag"))] = markedUsed;
-        const db::Result r = GoodsService(c.db()).addGoodsType(row);
+        const db::Result r = GoodsService(c.db(), *c.dm.session().loggedIn).addGoodsType(row);
         QCOMPARE(bool(r), stored);
         if (type == u"上衣")
             QCOMPARE(r.kind(), db::ErrorKind::KeyViolation);
@@ -90,7 +90,7 @@ private slots:
         }
         c.insert(QStringLiteral("货品"), {{"goodsid", "G1"}, {"name", "T恤"}, {"goodstype", "上衣"}, {"kind", "自己销"}, {"unit", "件"}});
 
-        GoodsService service(c.db());
+        GoodsService service(c.db(), *c.dm.session().loggedIn);
         const db::Result refused = service.deleteGoodsType(QStringLiteral("上衣"));
         QVERIFY(!refused);
         QCOMPARE(refused.message(), QStringLiteral("数据已被引用，不能删除！"));
@@ -127,7 +127,7 @@ private slots:
         if (failLastStatement)
             c.exec(QStringLiteral("DROP TABLE \"货品材料\""));
 
-        const db::Result r = GoodsService(c.db()).deleteGoods(QStringLiteral("G'1"));
+        const db::Result r = GoodsService(c.db(), *c.dm.session().loggedIn).deleteGoods(QStringLiteral("G'1"));
         QCOMPARE(bool(r), !failLastStatement);
         const QStringList left = failLastStatement ? QStringList{"G'1", "G2"} : QStringList{"G2"};
         const QString ids = QStringLiteral("SELECT \"goodsid\" FROM %1 ORDER BY \"goodsid\"");

@@ -180,7 +180,7 @@ private slots:
         f.sizeGroup(QStringLiteral("01"), QStringLiteral("六码"), kSixSizes);
         f.sizeGroup(QStringLiteral("02"), QStringLiteral("三码"), {"S", "M", "L"});
         f.type(QStringLiteral("01"), QStringLiteral("上衣"), QStringLiteral("六码"), true);
-        GoodsService(f.db()).copySizeGroup(QStringLiteral("上衣"), QStringLiteral("六码"));
+        GoodsService(f.db(), *f.dm.session().loggedIn).copySizeGroup(QStringLiteral("上衣"), QStringLiteral("六码"));
         f.open();
         QVERIFY(f.w->runCommand(2));
         // While modifying, the group is a plain edit box.

@@ -2,11 +2,13 @@
 // An account set "acct" with operators and rights, the data module
 // connected to it through "Zorvik", a scripted Prompt and no start-up wait.
 #include "client/datamodule/DataModule.h"
+#include "client/session/LoginService.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/TestLogin.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -15,13 +17,7 @@
 namespace testing {
 
 // Hashing is slow on purpose; each password is hashed once per program.
-inline QString hashed(const QString &password)
-{
-    static QHash<QString, QString> cache;
-    if (!cache.contains(password))
-        cache.insert(password, PasswordHash::hash(password));
-    return cache.value(password);
-}
+inline QString hashed(const QString &password) { return hashedPassword(password); }
 
 struct SessionFixture {
     Fixture fixture;
@@ -85,6 +81,20 @@ struct SessionFixture {
         if (!q.exec() || !q.next())
             qFatal("no operator %s", qPrintable(name));
         return q.value(0).toString();
+    }
+
+    // Logs the operator in through the login service, as the login window
+    // would, and sets the session values; a failed login ends the test program.
+    void logIn(const QString &name, const QString &password)
+    {
+        const LoginResult r = LoginService::check(dm.database(), name, password);
+        if (!r.session)
+            qFatal("log in %s: %s", qPrintable(name), qPrintable(r.message));
+        Session &s = dm.session();
+        s.operatorId = r.operatorId;
+        s.operatorName = r.operatorName;
+        s.canUnaudit = r.canUnaudit;
+        s.loggedIn = r.session;
     }
 };
 

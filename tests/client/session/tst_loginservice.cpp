@@ -3,6 +3,9 @@
 #include "tests/client/session/SessionFixture.h"
 
 #include <QFile>
+#include <QMutex>
+#include <latch>
+#include <thread>
 
 #include <QTest>
 
@@ -54,8 +57,11 @@ private slots:
             QCOMPARE(r.message, QStringLiteral("请确认登录的用户名是否正确！"));
         if (r.outcome == LoginResult::Outcome::WrongPassword)
             QCOMPARE(r.message, QStringLiteral("请确认登录的密码是否正确！"));
+        QCOMPARE(r.session.has_value(), r.loggedIn());
         if (!r.loggedIn())
             return;
+        QCOMPARE(r.session->operatorId(), operatorId);
+        QCOMPARE(r.session->operatorName(), storedName);
         QCOMPARE(r.operatorId, operatorId);
         QCOMPARE(r.operatorName, storedName);
         QCOMPARE(r.canUnaudit, operatorId == 1);
@@ -138,6 +144,50 @@ private slots:
         f.connect();
         const LoginResult r = LoginService::check(f.dm.database(), QStringLiteral("Admin"), QString());
         QCOMPARE(r.outcome, LoginResult::Outcome::WrongPassword);
+    }
+
+    // Tries at the same moment, each on its own connection as from its own
+    // workstation: only the free ones reach the password, the rest must wait.
+    void parallelTriesGetOnlyTheFreeChecks_data() { testing::addBackendRows(); }
+    void parallelTriesGetOnlyTheFreeChecks()
+    {
+        QFETCH(QString, backend);
+        SessionFixture f(backend);
+        f.addOperator(1, QStringLiteral("Admin"), QStringLiteral("secret1"));
+        const QDateTime t0(QDate(2024, 3, 1), QTime(9, 0));
+        constexpr int kTries = 8;
+        QMutex opening;  // the server's bookkeeping of open connections is the test's to guard
+        std::latch start(kTries);
+        QList<LoginResult> results(kTries);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kTries; ++i)
+            threads.emplace_back([&, i] {
+                const QString name = QStringLiteral("try%1").arg(i);
+                {
+                    QSqlDatabase d;
+                    {
+                        QMutexLocker lock(&opening);
+                        d = f.fixture.server().open(QStringLiteral("acct"), name);
+                    }
+                    start.arrive_and_wait();
+                    results[i] = LoginService::check(d, QStringLiteral("Admin"), QStringLiteral("guess%1").arg(i), t0);
+                }
+                QMutexLocker lock(&opening);
+                f.fixture.server().close(name);
+            });
+        for (std::thread &t : threads)
+            t.join();
+        int checked = 0, waiting = 0;
+        for (const LoginResult &r : results) {
+            QVERIFY2(r.outcome != LoginResult::Outcome::Failed, qPrintable(r.message));
+            checked += r.outcome == LoginResult::Outcome::WrongPassword;
+            waiting += r.outcome == LoginResult::Outcome::Waiting;
+        }
+        QCOMPARE(checked, 3);
+        QCOMPARE(waiting, kTries - 3);
+        QSqlQuery q(f.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT \"failures\" FROM \"loginfailure\" WHERE \"clientid\" = 1")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
     }
 
     void reportsDatabaseErrors()

@@ -6,6 +6,7 @@
 #include "client/settlement/SettlementService.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"
+#include "tests/support/TestLogin.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -91,7 +92,7 @@ struct Settlement : DocumentFixture {
     {
         const QString who = partner.isEmpty() ? side.partner : partner;
         qint64 draft = 0;
-        if (db::Result r = DocumentStore::startDraft(db, side.kind, &draft); !r)
+        if (db::Result r = DocumentStore::startDraft(db, side.kind, auditor(), &draft); !r)
             return r;
         Money carried;
         SettlementService::carryForward(db, side.terms, who, &carried);
@@ -110,7 +111,7 @@ struct Settlement : DocumentFixture {
                            {side.terms.carriedField, QVariant::fromValue(carried)},
                            {"no", typedNo}};
         DocumentStore::Saved saved;
-        const db::Result r = DocumentStore::save(db, side.kind, draft, header, &saved);
+        const db::Result r = DocumentStore::save(db, side.kind, draft, auditor(), header, &saved);
         if (savedId)
             *savedId = saved.id;
         return r;
@@ -229,9 +230,9 @@ private slots:
         QCOMPARE(f.value(t.lineTable, t.documentNoField, t.idField, id).toString(), QStringLiteral("D%1").arg(doc));
         QVERIFY(f.isOpen(doc, direction));
 
-        const db::Result r = DocumentLifecycle::audit(f.db, f.side.kind, id, DocumentFixture::Auditor);
+        const db::Result r = DocumentLifecycle::audit(f.db, f.side.kind, id, f.auditor());
         QVERIFY2(r, qPrintable(r.message()));
-        QCOMPARE(f.value(t.headerTable, "audit", t.idField, id).toString(), DocumentFixture::Auditor.name);
+        QCOMPARE(f.value(t.headerTable, "audit", t.idField, id).toString(), DocumentFixture::AuditorName);
         QCOMPARE(f.value(t.documentTable, "tallyflag", t.documentKey, doc).toBool(), settled);
         QCOMPARE(f.isOpen(doc, direction), !settled);
         // Balance: the signed document less every settlement of the partner.
@@ -240,7 +241,7 @@ private slots:
             paid += m(qPrintable(earlier));
         QCOMPARE(f.partnerField(t.partnerBalance), m(qPrintable(document)) * direction - paid);
         // Unaudit keeps what the audit wrote.
-        QVERIFY(DocumentLifecycle::unaudit(f.db, f.side.kind, id, DocumentFixture::Auditor));
+        QVERIFY(DocumentLifecycle::unaudit(f.db, f.side.kind, id, f.auditor()));
         QVERIFY(!f.value(t.headerTable, "auditflag", t.idField, id).toBool());
         QCOMPARE(f.value(t.documentTable, "tallyflag", t.documentKey, doc).toBool(), settled);
     }
@@ -256,15 +257,15 @@ private slots:
         const qint64 first = f.saved("1000", doc);
         const qint64 second = f.saved("300");
         QCOMPARE(f.carryForward(), m("400"));
-        QVERIFY(DocumentLifecycle::audit(f.db, f.side.kind, first, DocumentFixture::Auditor));
+        QVERIFY(DocumentLifecycle::audit(f.db, f.side.kind, first, f.auditor()));
         const QList<Money> before = f.partnerFields();
-        const db::Result refused = DocumentStore::remove(f.db, f.side.kind, first);
+        const db::Result refused = DocumentStore::remove(f.db, f.side.kind, first, f.auditor());
         QVERIFY(refused.isRefused());
         QCOMPARE(refused.message(), QStringLiteral("单据已审核或记帐，不能删除！"));
         QCOMPARE(f.partnerFields(), before);
         QCOMPARE(f.count(t.lineTable, t.idField, first), 1);
         // Deleting the unaudited latest one rolls its carry-forward back.
-        QVERIFY(DocumentStore::remove(f.db, f.side.kind, second));
+        QVERIFY(DocumentStore::remove(f.db, f.side.kind, second, f.auditor()));
         QCOMPARE(f.count(t.headerTable, t.idField, second), 0);
         QCOMPARE(f.count(t.lineTable, t.idField, second), 0);
         QCOMPARE(f.carryForward(), m("100"));
@@ -282,16 +283,16 @@ private slots:
         f.setPartner("200", "0", "0");
         const qint64 id = f.saved("1000", doc);
         const QList<Money> before = f.partnerFields();
-        const db::Result refused = DocumentLifecycle::reverse(f.db, f.side.kind, id);
+        const db::Result refused = DocumentLifecycle::reverse(f.db, f.side.kind, id, f.auditor());
         QVERIFY(refused.isRefused());
         QCOMPARE(refused.message(), QStringLiteral("该单据未审核！"));
         QCOMPARE(f.partnerFields(), before);
         QCOMPARE(f.count(t.headerTable), 1);
         QVERIFY(!f.value(t.headerTable, "usedflag", t.idField, id).toBool());
 
-        QVERIFY(DocumentLifecycle::audit(f.db, f.side.kind, id, DocumentFixture::Auditor));
+        QVERIFY(DocumentLifecycle::audit(f.db, f.side.kind, id, f.auditor()));
         qint64 copy = 0;
-        const db::Result r = DocumentLifecycle::reverse(f.db, f.side.kind, id, &copy);
+        const db::Result r = DocumentLifecycle::reverse(f.db, f.side.kind, id, f.auditor(), &copy);
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(copy, id + 1);
         QVERIFY(f.value(t.headerTable, "usedflag", t.idField, id).toBool());
@@ -306,7 +307,7 @@ private slots:
         QCOMPARE(f.value(t.lineTable, t.lineIdField, t.idField, copy).toString(), QString::number(copy));
         // The carry-forward is back where it was before the payment.
         QCOMPARE(f.carryForward(), m("200"));
-        const db::Result again = DocumentLifecycle::reverse(f.db, f.side.kind, id);
+        const db::Result again = DocumentLifecycle::reverse(f.db, f.side.kind, id, f.auditor());
         QCOMPARE(again.message(), QStringLiteral("该单据已冲销！"));
     }
 
@@ -417,9 +418,10 @@ static int settleWorker(const QStringList &args)
     const DocumentKind &kind = SettlementKinds::payment();
     const SettlementTerms &t = SettlementTerms::payment();
     QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, start - QDateTime::currentMSecsSinceEpoch())));
+    const OperatorSession by = testing::logIn(db, 1);
     for (int i = 0; i < count; ++i) {
         qint64 draft = 0;
-        db::Result r = DocumentStore::startDraft(db, kind, &draft);
+        db::Result r = DocumentStore::startDraft(db, kind, by, &draft);
         QVariantMap allocation;
         if (r)
             r = SettlementService::allocation(db, t, draft, doc, m("10"), &allocation);
@@ -430,12 +432,12 @@ static int settleWorker(const QStringList &args)
         }
         DocumentStore::Saved saved;
         if (r)
-            r = DocumentStore::save(db, kind, draft,
+            r = DocumentStore::save(db, kind, draft, by,
                                     {{"date", QDateTime(QDate(2004, 3, 1), QTime(0, 0))}, {"supplier", DocumentFixture::Supplier},
                                      {"employee", DocumentFixture::Employee}, {"paymentamount", mv("10")}},
                                     &saved);
         if (r)
-            r = DocumentLifecycle::audit(db, kind, saved.id, DocumentFixture::Auditor);
+            r = DocumentLifecycle::audit(db, kind, saved.id, by);
         if (!r) {
             qWarning("worker: %s %s", qPrintable(r.message()), qPrintable(r.detail()));
             return 1;

@@ -49,8 +49,9 @@ struct Connected {
         const db::Result r = dm.connectAccountSet();
         if (!r)
             qFatal("connect: %s", qPrintable(r.message()));
-        dm.session().operatorName = DocumentFixture::Auditor.name;
-        dm.session().operatorId = DocumentFixture::Auditor.id;
+        dm.session().operatorName = DocumentFixture::AuditorName;
+        dm.session().operatorId = 1;
+        dm.session().loggedIn = data.auditor();
     }
     // An audited purchase or sales document of the partner; `ended` marks its end flag.
     void document(const QString &table, qint64 id, int direction, const char *amount, bool ended = false)

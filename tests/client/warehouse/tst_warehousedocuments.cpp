@@ -2,6 +2,7 @@
 // document services, and what they do to stock on hand.
 #include "client/documents/DocumentLifecycle.h"
 #include "client/documents/DocumentStore.h"
+#include "client/documents/TradeKinds.h"
 #include "client/warehouse/WarehouseKinds.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"
@@ -15,7 +16,6 @@ namespace {
 using Stock = QMap<QString, qint64>;
 const QString kMain = QStringLiteral("总仓");  // DocumentFixture::Warehouse
 const QString kBranch = QStringLiteral("分仓");
-const DocumentLifecycle::Operator kAuditor(QStringLiteral("王五"), 1);  // DocumentFixture::Auditor
 
 QVariantMap header(const QVariantMap &values)
 {
@@ -35,8 +35,8 @@ QVariantMap bandLine(const QString &goods, const QString &colour, const QList<in
 
 qint64 audited(DocumentFixture &f, const DocumentKind &kind, const QList<QVariantMap> &lines, const QVariantMap &h)
 {
-    const qint64 id = DocumentFixture::saveDocument(f.db, kind, lines, h);
-    const db::Result r = DocumentLifecycle::audit(f.db, kind, id, kAuditor);
+    const qint64 id = f.saveDocument(kind, lines, h);
+    const db::Result r = DocumentLifecycle::audit(f.db, kind, id, f.auditor());
     if (!r)
         qFatal("audit: %s", qPrintable(r.message()));
     return id;
@@ -50,6 +50,36 @@ void openingStock(DocumentFixture &f)
 }
 
 QString money(const QVariant &v) { return Money::fromVariant(v).toDecimalString(); }
+
+// A document of each kind whose audit moves stock, as its window saves it.
+struct Moving {
+    const DocumentKind *kind;
+    QList<QVariantMap> lines;
+    QVariantMap header;
+    QString warehouse;  // asked for at the audit; empty when the document names it
+};
+
+Moving moving(const QString &name)
+{
+    const QVariantMap trade{{"type", "采购"}, {"customer", "客乙"}};
+    const QList<QVariantMap> goods{DocumentFixture::line("A001", "01", {1, 2, 0}), DocumentFixture::line("B002", "01", {0, 4})};
+    if (name == u"采购收货单")
+        return {&TradeKinds::purchaseReceipt(), goods, header(trade), kMain};
+    if (name == u"采购退货单")
+        return {&TradeKinds::purchaseReturn(), goods, header(trade), kMain};
+    if (name == u"销售发货单")
+        return {&TradeKinds::salesDelivery(), goods, header(trade), kMain};
+    if (name == u"销售退货单")
+        return {&TradeKinds::salesReturn(), goods, header(trade), kMain};
+    if (name == u"出仓单")
+        return {&WarehouseKinds::stockOut(), goods, header({{"type", "销售"}, {"warehouse", kMain}}), {}};
+    if (name == u"转仓单")
+        return {&WarehouseKinds::transfer(), {bandLine("A001", "01", {4, 0, 1})},
+                header({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}}), {}};
+    // Both sides of a count: a surplus and a shortage.
+    return {&WarehouseKinds::stocktake(), {bandLine("A001", "01", {2, 0, 0}), bandLine("B002", "01", {0, -3})},
+            header({{"warehouse", kMain}}), {}};
+}
 
 }  // namespace
 
@@ -66,25 +96,25 @@ private slots:
         QCOMPARE(f.count("stock"), 1);  // the audit of a note writes no other note
 
         const DocumentKind &out = WarehouseKinds::stockOut();
-        const qint64 id = DocumentFixture::saveDocument(f.db, out, {DocumentFixture::line("A001", "01", {0, 3, 0})},
+        const qint64 id = f.saveDocument(out, {DocumentFixture::line("A001", "01", {0, 3, 0})},
                                                         header({{"type", "销售"}, {"warehouse", kMain}}));
         QCOMPARE(f.value("stock", "no", "stockid", id).toString(), QStringLiteral("00000001"));
         QCOMPARE(f.value("stock", "direction", "stockid", id).toInt(), -1);
         QCOMPARE(f.counter("stockno_2"), 1);
         QCOMPARE(StockOnHand::of(f.db).value("总仓/A001/01/2"), 10);  // saved, not yet audited
-        QVERIFY(DocumentLifecycle::audit(f.db, out, id, kAuditor));
+        QVERIFY(DocumentLifecycle::audit(f.db, out, id, f.auditor()));
         QCOMPARE(StockOnHand::of(f.db).value("总仓/A001/01/2"), 7);
         QCOMPARE(StockOnHand::of(f.db).value("总仓/A001/01/1"), 10);
-        QVERIFY(DocumentLifecycle::post(f.db, out, id));
+        QVERIFY(DocumentLifecycle::post(f.db, out, id, f.auditor()));
         QCOMPARE(StockOnHand::of(f.db).value("总仓/A001/01/2"), 7);
         QCOMPARE(f.count("stock"), 2);
 
         // Cancelling the audit of a posted note is refused; unposting first allows it, and the warehouse stays.
-        const db::Result refused = DocumentLifecycle::unaudit(f.db, out, id, kAuditor);
+        const db::Result refused = DocumentLifecycle::unaudit(f.db, out, id, f.auditor());
         QVERIFY(!refused);
         QCOMPARE(refused.message(), QStringLiteral("该单据已记帐，不能取消审核！"));
-        QVERIFY(DocumentLifecycle::unpost(f.db, out, id));
-        QVERIFY(DocumentLifecycle::unaudit(f.db, out, id, kAuditor));
+        QVERIFY(DocumentLifecycle::unpost(f.db, out, id, f.auditor()));
+        QVERIFY(DocumentLifecycle::unaudit(f.db, out, id, f.auditor()));
         QCOMPARE(f.value("stock", "warehouse", "stockid", id).toString(), kMain);
         QCOMPARE(StockOnHand::of(f.db).value("总仓/A001/01/2"), 10);
     }
@@ -97,7 +127,7 @@ private slots:
         openingStock(f);
         const DocumentKind &in = WarehouseKinds::stockIn();
         qint64 copy = 0;
-        QVERIFY(DocumentLifecycle::reverse(f.db, in, 1, &copy));
+        QVERIFY(DocumentLifecycle::reverse(f.db, in, 1, f.auditor(), &copy));
         auto field = [&](const char *name) { return f.value("stock", QString::fromLatin1(name), "stockid", copy); };
         QCOMPARE(field("type").toString(), QStringLiteral("初始库存"));
         QCOMPARE(field("warehouse").toString(), kMain);
@@ -109,7 +139,7 @@ private slots:
         QCOMPARE(field("auditflag").toBool(), false);
         QCOMPARE(f.value("stockdetail", "x_2", "stockid", copy).toInt(), -10);
         QCOMPARE(StockOnHand::of(f.db).value("总仓/A001/01/2"), 10);  // the copy counts once audited
-        QVERIFY(DocumentLifecycle::audit(f.db, in, copy, kAuditor));
+        QVERIFY(DocumentLifecycle::audit(f.db, in, copy, f.auditor()));
         QVERIFY(StockOnHand::of(f.db).isEmpty());
     }
 
@@ -164,12 +194,12 @@ private slots:
 
         // The reversal, once audited, takes the goods back.
         qint64 copy = 0;
-        QVERIFY(DocumentLifecycle::reverse(f.db, transfer, id, &copy));
+        QVERIFY(DocumentLifecycle::reverse(f.db, transfer, id, f.auditor(), &copy));
         QCOMPARE(copy, 2);
         QCOMPARE(f.value("stockmove", "no", "stockmoveid", copy).toString(), QStringLiteral("00000002"));
         QCOMPARE(f.value("stockmove", "memo", "stockmoveid", copy).toString(), QStringLiteral("冲销转仓单00000001"));
         QCOMPARE(f.value("stockmove", "quantitysum", "stockmoveid", copy).toInt(), -5);
-        QVERIFY(DocumentLifecycle::audit(f.db, transfer, copy, kAuditor));
+        QVERIFY(DocumentLifecycle::audit(f.db, transfer, copy, f.auditor()));
         QCOMPARE(StockOnHand::of(f.db),
                  (Stock{{"总仓/A001/01/1", 10}, {"总仓/A001/01/2", 10}, {"总仓/A001/01/3", 10}}));
     }
@@ -191,11 +221,11 @@ private slots:
         const DocumentKind &kind = stocktake ? WarehouseKinds::stocktake() : WarehouseKinds::transfer();
         const QVariantMap h = stocktake ? header({{"warehouse", kMain}})
                                         : header({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}});
-        const qint64 id = DocumentFixture::saveDocument(f.db, kind, {bandLine("A001", "01", {5, 0, 0})}, h);
+        const qint64 id = f.saveDocument(kind, {bandLine("A001", "01", {5, 0, 0})}, h);
         // Without the counters row no stock note can be numbered.
         QSqlQuery q(f.db);
         QVERIFY(q.exec(QStringLiteral("DELETE FROM \"controlno\"")));
-        const db::Result r = DocumentLifecycle::audit(f.db, kind, id, kAuditor);
+        const db::Result r = DocumentLifecycle::audit(f.db, kind, id, f.auditor());
         QVERIFY(!r);
         QCOMPARE(r.message(), QStringLiteral("单据编号表不完整，不能生成单据编号！"));
         QCOMPARE(f.value(kind.headerTable, "auditflag", kind.idField, id).toBool(), false);
@@ -253,11 +283,53 @@ private slots:
 
         // The audited reversal swaps the sides and undoes the count.
         qint64 copy = 0;
-        QVERIFY(DocumentLifecycle::reverse(f.db, stocktake, id, &copy));
+        QVERIFY(DocumentLifecycle::reverse(f.db, stocktake, id, f.auditor(), &copy));
         QCOMPARE(f.value("stocktaking", "memo", "stocktakingid", copy).toString(), QStringLiteral("冲销盘点单00000001"));
-        QVERIFY(DocumentLifecycle::audit(f.db, stocktake, copy, kAuditor));
+        QVERIFY(DocumentLifecycle::audit(f.db, stocktake, copy, f.auditor()));
         QVERIFY(StockOnHand::of(f.db).isEmpty());
         QCOMPARE(written().mid(notes.size()), reversed);
+    }
+
+    // Audit, unaudit and audit again: the stock is counted once, whatever the
+    // kind, for the unaudit takes back the notes the audit wrote.
+    void reauditCountsStockOnce_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("kind");
+        for (const QString &b : testing::backends())
+            for (const char *kind : {"采购收货单", "采购退货单", "销售发货单", "销售退货单", "出仓单", "转仓单", "盘点单"})
+                QTest::newRow(qPrintable(b + u':' + QString::fromUtf8(kind))) << b << QString::fromUtf8(kind);
+    }
+    void reauditCountsStockOnce()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, kind);
+        DocumentFixture f(backend);
+        openingStock(f);
+        const Moving m = moving(kind);
+        const qint64 id = f.saveDocument(*m.kind, m.lines, m.header);
+        const Stock opening = StockOnHand::of(f.db);
+        auto notes = [&] {
+            QSqlQuery q(f.db);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"sourcetable\" = ? AND \"sourceid\" = ?"));
+            q.addBindValue(m.kind->headerTable);
+            q.addBindValue(id);
+            return q.exec() && q.next() ? q.value(0).toInt() : -1;
+        };
+        QVERIFY(DocumentLifecycle::audit(f.db, *m.kind, id, f.auditor(), m.warehouse));
+        const Stock once = StockOnHand::of(f.db);
+        QVERIFY(once != opening);
+        const int sides = notes();
+        QCOMPARE(sides, int(m.kind->stockNotes.size()));
+        for (int round = 0; round < 2; ++round) {
+            const db::Result r = DocumentLifecycle::unaudit(f.db, *m.kind, id, f.auditor());
+            QVERIFY2(r, qPrintable(r.message()));
+            QCOMPARE(StockOnHand::of(f.db), opening);
+            QCOMPARE(notes(), 0);
+            QVERIFY(DocumentLifecycle::audit(f.db, *m.kind, id, f.auditor(), m.warehouse));
+            QCOMPARE(StockOnHand::of(f.db), once);
+            QCOMPARE(notes(), sides);
+        }
     }
 
     void transfersAreNumberedFromTheirIds_data() { testing::addBackendRows(); }
@@ -269,15 +341,15 @@ private slots:
         const QVariantMap h = header({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}});
         // Another workstation's draft has a negative id and takes no number.
         qint64 draft = 0;
-        QVERIFY(DocumentStore::startDraft(f.db, transfer, &draft));
+        QVERIFY(DocumentStore::startDraft(f.db, transfer, f.auditor(), &draft));
         QVERIFY(draft < 0);
-        const qint64 first = DocumentFixture::saveDocument(f.db, transfer, {bandLine("A001", "01", {1})}, h);
-        const qint64 second = DocumentFixture::saveDocument(f.db, transfer, {bandLine("A001", "01", {1})}, h);
+        const qint64 first = f.saveDocument(transfer, {bandLine("A001", "01", {1})}, h);
+        const qint64 second = f.saveDocument(transfer, {bandLine("A001", "01", {1})}, h);
         QCOMPARE(first, 1);
         QCOMPARE(second, 2);
         QCOMPARE(f.value("stockmove", "no", "stockmoveid", second).toString(), QStringLiteral("00000002"));
-        QVERIFY(DocumentStore::remove(f.db, transfer, second));
-        const qint64 third = DocumentFixture::saveDocument(f.db, transfer, {bandLine("A001", "01", {1})}, h);
+        QVERIFY(DocumentStore::remove(f.db, transfer, second, f.auditor()));
+        const qint64 third = f.saveDocument(transfer, {bandLine("A001", "01", {1})}, h);
         QCOMPARE(third, 2);
         // No counter is kept for them.
         QCOMPARE(f.counter("lastid"), 0);

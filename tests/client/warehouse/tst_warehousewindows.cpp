@@ -55,10 +55,10 @@ void twoDocuments(DocumentFixture &f, const QString &window)
         h = header({{"warehouse", DocumentFixture::Warehouse}});
         lines = {bandLine("A001", "01", {2, -3, 0}), bandLine("B002", "01", {-1, 0, 0, 0, 0, 0, 0, 4})};
     }
-    const qint64 id = DocumentFixture::saveDocument(f.db, kind, lines, h);
-    if (!DocumentLifecycle::audit(f.db, kind, id, DocumentFixture::Auditor))
+    const qint64 id = f.saveDocument(kind, lines, h);
+    if (!DocumentLifecycle::audit(f.db, kind, id, f.auditor()))
         qFatal("audit failed");
-    DocumentFixture::saveDocument(f.db, kind, {lines.first()}, h);
+    f.saveDocument(kind, {lines.first()}, h);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ private slots:
         const DocumentDescription &d = described(window);
         // A document being entered on another workstation.
         qint64 draft = 0;
-        QVERIFY(DocumentStore::startDraft(c.data.db, d.kind, &draft, {QStringLiteral("other"), 1}));
+        QVERIFY(DocumentStore::startDraft(c.data.db, d.kind, c.data.auditor(), &draft, {QStringLiteral("other"), 1}));
         Window w(c, d);
         QCOMPARE(w->objectName(), window);
         QCOMPARE(w->windowTitle(), caption);
