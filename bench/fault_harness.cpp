@@ -7,12 +7,10 @@
 //   DURORA_TEST_PG_HOST, DURORA_TEST_PG_PORT and DURORA_TEST_PG_USER.
 // Prints "faults <name> <count>" lines; exits 1 when any count is not 0.
 #include "bench/BenchServer.h"
+#include "bench/Clerk.h"
 #include "client/documents/DocumentLifecycle.h"
-#include "client/documents/DocumentStore.h"
 #include "client/documents/TradeKinds.h"
 #include "platform/db/DbServer.h"
-#include "platform/db/Money.h"
-#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/settings/Settings.h"
 
@@ -32,35 +30,6 @@
 namespace {
 
 const QString kSet = QStringLiteral("fault");
-const QString kWarehouse = QStringLiteral("总仓");
-
-db::Result insert(QSqlDatabase d, const QString &table, const QVariantMap &values)
-{
-    const schema::Table &t = *schema::accountSet().table(table);
-    QVariantList row;
-    row.resize(t.columns.size());
-    for (auto it = values.begin(); it != values.end(); ++it)
-        row[t.columnIndex(it.key())] = it.value();
-    return db::RowGateway(d, t).insert(row);
-}
-
-db::Result fillMasterData(QSqlDatabase d)
-{
-    const QList<std::pair<QString, QVariantMap>> rows{
-        {"货品", {{"goodsid", "A001"}, {"name", "圆领T恤"}, {"unit", "件"}, {"kind", "自己销"}, {"parchasedprice", "10.50"}}},
-        {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "01"}, {"color", "红"}}},
-        {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "02"}, {"color", "蓝"}}},
-        {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "03"}, {"color", "白"}}},
-        {"供应商", {{"code", "S1"}, {"suppier", "厂甲"}}},
-        {"部门", {{"code", "D1"}, {"department", "采购部"}}},
-        {"员工", {{"code", "E1"}, {"employee", "张三"}, {"department", "采购部"}}},
-        {"仓库", {{"code", "W1"}, {"warehousename", kWarehouse}}},
-    };
-    for (const auto &[table, values] : rows)
-        if (db::Result r = insert(d, table, values); !r)
-            return r;
-    return {};
-}
 
 // One clerk's program: receipts of three lines (one per colour: goods and
 // colour key a line), each saved and audited,
@@ -79,24 +48,10 @@ int runWorker()
         std::fprintf(stderr, "worker: %s\n", qPrintable(r.message()));
         return 1;
     }
-    const DocumentKind &kind = TradeKinds::purchaseReceipt();
-    const QVariantMap header{{"type", "采购"}, {"date", QDateTime(QDate(2004, 2, 1), QTime(0, 0))},
-                             {"supplier", "厂甲"}, {"department", "采购部"}, {"employee", "张三"}};
     for (int n = 1;; ++n) {
-        qint64 draft = 0;
-        if (!DocumentStore::startDraft(d, kind, &draft))
-            continue;
-        for (int l = 1; l <= 3; ++l)
-            insert(d, kind.lineTable, {{kind.idField, draft}, {"goodsid", "A001"}, {"colorno", QStringLiteral("0%1").arg(l)}, {"x_1", l}, {"quantity", l},
-                                       {"unitprice", QVariant::fromValue(Money::fromUnits(105000))},
-                                       {"amount", QVariant::fromValue(Money::fromUnits(105000 * l))}});
-        DocumentStore::Saved saved;
-        if (!DocumentStore::save(d, kind, draft, header, &saved))
-            continue;
-        if (!DocumentLifecycle::audit(d, kind, saved.id, QStringLiteral("boss"), kWarehouse))
-            continue;
-        if (n % 3 == 0)
-            DocumentLifecycle::reverse(d, kind, saved.id);
+        qint64 id = 0;
+        if (bench::enterReceipt(d, &id) && n % 3 == 0)
+            DocumentLifecycle::reverse(d, TradeKinds::purchaseReceipt(), id);
     }
 }
 
@@ -144,7 +99,7 @@ int main(int argc, char **argv)
     }
     {
         QSqlDatabase d = server->open(kSet, QStringLiteral("setup"));
-        const db::Result r = fillMasterData(d);
+        const db::Result r = bench::fillClerkMasterData(d);
         d = QSqlDatabase();
         server->close(QStringLiteral("setup"));
         if (!r) {
