@@ -34,4 +34,12 @@ db::Result restoreTemplate(db::DbServer &server, const QString &database)
     return server.restore(database, templateFile);
 }
 
+QList<Backend> backends(const QString &dataDir, const QString &prefix)
+{
+    QList<Backend> out = {{QStringLiteral("sqlite"), QString(), sqliteChoice(dataDir)}};
+    if (const std::optional<ServerChoice> pg = postgresChoice(prefix))
+        out << Backend{QStringLiteral("postgres"), QStringLiteral("_postgres"), *pg};
+    return out;
+}
+
 }  // namespace bench

@@ -1,13 +1,27 @@
-// The inventory pivot over a generated stock journal, against the bare
-// grouped sum of the same lines and against the row-by-row algorithm (one
-// statement per line and per goods and colour), in the same run.
-// Prints "ratio pivot_1m" (pivot / bare GROUP BY), "ratio
-// pivot_vs_rowbyrow_100k" (set-based / row-by-row at the smaller size) and
-// "peak_mib pivot_1m" (a process that only runs the pivot); PostgreSQL
-// figures carry "_postgres" and run when DURORA_TEST_PG_HOST names a server.
-// Usage: bench_pivot [lines=1000000] [smallLines=100000]
-// (DURORA_DATA must name the build's data folder.)
+// The inventory pivot over a generated stock journal against bare queries
+// of the same lines and against the row-by-row algorithm (one statement per
+// line and per goods and colour), in the same run and the same rounds.
+// Prints, per backend (PostgreSQL figures carry "_postgres" and run when
+// DURORA_TEST_PG_HOST names a server):
+//   ratio pivot_1m                  pivot / the same-result bare query (the
+//                                   selected lines joined to their headers,
+//                                   audit filter, signed sums per goods and colour)
+//   ratio pivot_1m_vs_groupsum      pivot / the plain grouped sum of the lines
+//   peak_mib pivot_1m, peak_mib bare_pivot_1m and ratio peak_pivot_1m
+//                                   a process that only runs the pivot, and one
+//                                   that only runs the same-result bare query
+//   ratio pivot_3m                  pivot / same-result bare query, 3M lines
+//   ratio pivot_vs_rowbyrow_100k    pivot / row-by-row; the row-by-row side runs
+//                                   its statements in one transaction, its fastest
+//                                   form, so the figure is an upper bound
+//                                   (BENCH_PIVOT_COMMITS=1: each statement
+//                                   committed by itself, as the system ran it)
+// Each ratio is the median of per-round ratios ("min" and "rounds" follow).
+// Usage: bench_pivot [lines=1000000] [largeLines=3000000] [smallLines=100000] [rounds=5]
+// (0 skips a size; DURORA_DATA must name the build's data folder.)
 #include "bench/BenchServer.h"
+#include "bench/Rounds.h"
+#include "bench/StockJournal.h"
 #include "client/reports/PivotService.h"
 #include "platform/db/DbServer.h"
 #include "platform/db/SqlDialect.h"
@@ -29,8 +43,6 @@
 
 namespace {
 
-const int kLinesPerNote = 10;
-
 [[noreturn]] void die(const char *what, const QString &detail)
 {
     std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
@@ -43,63 +55,26 @@ void run(QSqlQuery &q, const QString &sql)
         die("statement", q.lastError().text() + u'\n' + sql);
 }
 
-double median(const std::function<void()> &work, int times)
+// The same result without the program: the audited lines joined to their
+// headers, signed, summed per goods and colour, read to the end.
+void sameResult(QSqlDatabase d)
 {
-    QList<double> ms;
-    for (int i = 0; i < times; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
-}
-
-long peakKib()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Stock notes of ten lines each, set-based: one in five a stock-out, nine in
-// ten audited, over `goods` goods in eight colours.
-void fill(QSqlDatabase d, int lines, int goods)
-{
-    const auto &dialect = db::SqlDialect::of(d);
-    const int notes = lines / kLinesPerNote;
-    db::TransactionGuard tx(d);
     QSqlQuery q(d);
-    const QString stamp = dialect.toDb(QDateTime(QDate(2026, 1, 5), QTime(9, 0)), schema::ColumnType::DateTime).toString();
-    const QString yes = dialect.isSqlite() ? QStringLiteral("1") : QStringLiteral("TRUE");
-    const QString no = dialect.isSqlite() ? QStringLiteral("0") : QStringLiteral("FALSE");
-    run(q, QStringLiteral("INSERT INTO \"stock\" (\"stockid\", \"type\", \"no\", \"date\", \"warehouse\", \"auditflag\", "
-                          "\"direction\", \"code\") "
-                          "WITH RECURSIVE \"n\"(\"i\") AS (SELECT 1 UNION ALL SELECT \"i\" + 1 FROM \"n\" WHERE \"i\" < %1) "
-                          "SELECT \"i\", '采购', CAST(\"i\" AS VARCHAR(20)), '%2', '总仓', "
-                          "CASE WHEN \"i\" % 10 = 0 THEN %4 ELSE %3 END, CASE WHEN \"i\" % 5 = 0 THEN -1 ELSE 1 END, \"i\" FROM \"n\"")
-                 .arg(notes)
-                 .arg(stamp, yes, no));
-    run(q, QStringLiteral("CREATE TEMPORARY TABLE \"benchj\" (\"j\" BIGINT PRIMARY KEY)"));
-    for (int j = 0; j < kLinesPerNote; ++j)
-        run(q, QStringLiteral("INSERT INTO \"benchj\" VALUES (%1)").arg(j));
-    // Line j of note i: goods (i + j * 7) mod goods in colour j mod 8, one per goods and colour in a note.
-    run(q, QStringLiteral("INSERT INTO \"stockdetail\" (\"stockid\", \"goodsid\", \"colorno\", \"name\", \"modal\", \"unit\", "
-                          "\"x_1\", \"x_2\", \"x_3\", \"x_4\", \"x_5\", \"x_6\", \"x_7\", \"x_8\", \"quantity\", \"brand\", \"kind\") "
-                          "SELECT \"stockid\", 'G' || CAST((\"stockid\" + \"j\" * 7) % %1 AS VARCHAR(10)), "
-                          "'C' || CAST(\"j\" % 8 AS VARCHAR(10)), '衬衫', 'M-1', '件', "
-                          "\"j\" % 3, 1, 2, 0, \"stockid\" % 4, 0, 0, 1, \"j\" % 3 + 5 + \"stockid\" % 4, '牌', '自己销' "
-                          "FROM \"stock\" CROSS JOIN \"benchj\"")
-                 .arg(goods));
-    run(q, QStringLiteral("DROP TABLE \"benchj\""));
-    if (!tx.commit())
-        die("fill commit", tx.error().text());
-    run(q, dialect.isSqlite() ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE"));
+    q.setForwardOnly(true);
+    QStringList sums;
+    for (const char *c : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"})
+        sums << QStringLiteral("SUM(l.\"%1\" * h.\"direction\")").arg(QLatin1String(c));
+    q.prepare(QStringLiteral("SELECT l.\"goodsid\", l.\"colorno\", %1 FROM \"stockdetail\" l "
+                             "JOIN \"stock\" h ON h.\"stockid\" = l.\"stockid\" WHERE h.\"auditflag\" = ? "
+                             "GROUP BY l.\"goodsid\", l.\"colorno\"")
+                  .arg(sums.join(u", ")));
+    q.addBindValue(db::SqlDialect::of(d).toDb(true, schema::ColumnType::Bool));
+    if (!q.exec())
+        die("same-result query", q.lastError().text());
+    QVariantList row;
+    while (q.next())
+        for (int c = 0; c < 11; ++c)
+            row << q.value(c);
 }
 
 void bareGroupedSum(QSqlDatabase d)
@@ -242,86 +217,118 @@ void rowByRow(QSqlDatabase d, bool inOneTransaction)
         die("row by row commit", tx->error().text());
 }
 
-struct Backend {
-    QString name;
-    QString suffix;
-    ServerChoice choice;
-};
+using bench::Backend;
 
-std::unique_ptr<db::DbServer> prepare(const Backend &b, const QString &database, int lines, int goods)
+const QString kDatabase = QStringLiteral("pivot");
+
+std::unique_ptr<db::DbServer> serverFor(const Backend &b)
 {
     Settings().setServer(b.choice);
-    auto server = db::DbServer::fromChoice(b.choice);
-    if (db::Result r = bench::restoreTemplate(*server, database); !r)
-        die("restore template", r.message());
-    QSqlDatabase d = server->open(database, QStringLiteral("fill"));
-    QElapsedTimer t;
-    t.start();
-    fill(d, lines, goods);
-    std::fprintf(stderr, "%s: %d lines in %lld ms\n", qPrintable(b.name), lines, t.elapsed());
-    d = QSqlDatabase();
-    server->close(QStringLiteral("fill"));
-    return server;
+    return db::DbServer::fromChoice(b.choice);
 }
 
-// Child process: one pivot over the large set, then its peak resident memory.
-int peakChild(const QString &database)
+void restore(db::DbServer &server, const QString &database)
+{
+    if (db::Result r = bench::restoreTemplate(server, database); !r)
+        die("restore template", r.message());
+}
+
+// Adds stock notes so the journal holds `lines` lines.
+void grow(const Backend &b, db::DbServer &server, const QString &database, qint64 from, qint64 lines, int goods)
+{
+    QSqlDatabase d = server.open(database, QStringLiteral("fill"));
+    QElapsedTimer t;
+    t.start();
+    if (db::Result r = bench::fillStockJournal(d, from / bench::kLinesPerStockNote + 1, lines / bench::kLinesPerStockNote, goods); !r)
+        die("fill", r.detail().isEmpty() ? r.message() : r.detail());
+    std::fprintf(stderr, "%s: %lld lines in %lld ms\n", qPrintable(b.name), lines, t.elapsed());
+    d = QSqlDatabase();
+    server.close(QStringLiteral("fill"));
+}
+
+// Child process: one pivot or one bare query over the set, then its peak.
+int peakChild(const QString &what, const QString &database)
 {
     auto server = db::DbServer::fromChoice(Settings().server());
     QSqlDatabase d = server->open(database, QStringLiteral("peak"));
-    pivot(d);
-    std::printf("%ld\n", peakKib());
+    if (what == u"pivot")
+        pivot(d);
+    else
+        sameResult(d);
+    std::printf("%ld\n", bench::peakKib());
     return 0;
 }
 
-void measure(const Backend &b, int lines, int smallLines)
+// Pivot against the same-result bare query (and at the first size the plain
+// grouped sum and the peaks) at each size in turn, the journal growing.
+void measureLarge(const Backend &b, const QList<qint64> &sizes, int rounds)
 {
+    auto server = serverFor(b);
+    restore(*server, kDatabase);
+    qint64 filled = 0;
+    for (const qint64 lines : sizes) {
+        grow(b, *server, kDatabase, filled, lines, 500);
+        filled = lines;
+        const QString name = QStringLiteral("pivot_") + bench::sizeLabel(lines);
+        const bool first = lines == sizes.first();
+        {
+            QSqlDatabase d = server->open(kDatabase, QStringLiteral("bench"));
+            QList<std::function<void()>> work = {[&] { pivot(d); }, [&] { sameResult(d); }};
+            if (first)
+                work << [&] { bareGroupedSum(d); };
+            for (const auto &w : work)  // warm the cache for all
+                w();
+            const auto times = bench::timeRounds(work, rounds);
+            bench::printRatio(name + b.suffix, bench::ratioOf(times, 0, 1));
+            if (first)
+                bench::printRatio(name + QStringLiteral("_vs_groupsum") + b.suffix, bench::ratioOf(times, 0, 2));
+            std::fprintf(stderr, "  %s: pivot %.0f ms (%.2f us a line), same-result query %.0f ms%s\n", qPrintable(name),
+                         bench::medianOf(times, 0), bench::medianOf(times, 0) * 1000 / lines, bench::medianOf(times, 1),
+                         first ? qPrintable(QStringLiteral(", grouped sum %1 ms").arg(bench::medianOf(times, 2), 0, 'f', 0))
+                               : "");
+        }
+        server->close(QStringLiteral("bench"));
+        if (!first)
+            continue;
+        QList<double> pivotPeaks, barePeaks, ratios;
+        for (int r = 0; r < rounds; ++r) {
+            const auto peakOf = [&](const char *what) {
+                const long kib = bench::childPeakKib({QStringLiteral("--peak-child"), QLatin1String(what), kDatabase});
+                if (kib <= 0)
+                    die("peak child", QLatin1String(what));
+                return kib / 1024.0;
+            };
+            const bool pivotFirst = r % 2 == 0;
+            const double a = peakOf(pivotFirst ? "pivot" : "bare"), c = peakOf(pivotFirst ? "bare" : "pivot");
+            pivotPeaks << (pivotFirst ? a : c);
+            barePeaks << (pivotFirst ? c : a);
+            ratios << pivotPeaks.last() / barePeaks.last();
+        }
+        bench::printPeak(name + b.suffix, bench::figureOf(pivotPeaks).median);
+        bench::printPeak(QStringLiteral("bare_") + name + b.suffix, bench::figureOf(barePeaks).median);
+        bench::printRatio(QStringLiteral("peak_") + name + b.suffix, bench::figureOf(ratios));
+    }
+    server->drop(kDatabase);
+}
+
+// Pivot against the row-by-row algorithm.
+void measureRowByRow(const Backend &b, qint64 lines, int rounds, bool committed)
+{
+    auto server = serverFor(b);
+    restore(*server, kDatabase);
+    grow(b, *server, kDatabase, 0, lines, 100);
     {
-        const QString database = QStringLiteral("pivot1m");
-        auto server = prepare(b, database, lines, 500);
-        {
-            QSqlDatabase d = server->open(database, QStringLiteral("bench"));
-            pivot(d);  // warm the cache for both
-            bareGroupedSum(d);
-            const double set = median([&] { pivot(d); }, 3);
-            const double bare = median([&] { bareGroupedSum(d); }, 3);
-            std::printf("ratio pivot_1m%s %.2f\n", qPrintable(b.suffix), set / bare);
-            std::fprintf(stderr, "  pivot %.1f ms, bare grouped sum %.1f ms\n", set, bare);
-            std::fflush(stdout);
-        }
-        server->close(QStringLiteral("bench"));
-        QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QStringLiteral("--peak-child"), database});
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start();
-        child.waitForFinished(-1);
-        const long kib = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLong();
-        std::printf("peak_mib pivot_1m%s %.1f\n", qPrintable(b.suffix), kib / 1024.0);
-        std::fflush(stdout);
-        server->drop(database);
+        QSqlDatabase d = server->open(kDatabase, QStringLiteral("bench"));
+        const QList<std::function<void()>> work = {[&] { pivot(d); }, [&] { rowByRow(d, !committed); }};
+        pivot(d);
+        const auto times = bench::timeRounds(work, rounds);
+        bench::printRatio(QStringLiteral("pivot_vs_rowbyrow_") + bench::sizeLabel(lines) + b.suffix,
+                          bench::ratioOf(times, 0, 1));
+        std::fprintf(stderr, "  set-based %.1f ms, row by row %.1f ms\n", bench::medianOf(times, 0),
+                     bench::medianOf(times, 1));
     }
-    if (smallLines > 0) {
-        const QString database = QStringLiteral("pivot100k");
-        auto server = prepare(b, database, smallLines, 100);
-        {
-            QSqlDatabase d = server->open(database, QStringLiteral("bench"));
-            pivot(d);
-            const double set = median([&] { pivot(d); }, 3);
-            for (const bool oneTransaction : {false, true}) {
-                QElapsedTimer t;
-                t.start();
-                rowByRow(d, oneTransaction);
-                const double slow = t.nsecsElapsed() / 1e6;
-                std::printf("ratio pivot_vs_rowbyrow%s_100k%s %.4f\n", oneTransaction ? "_onetx" : "",
-                            qPrintable(b.suffix), set / slow);
-                std::fprintf(stderr, "  set-based %.1f ms, row by row %.1f ms (%.0fx)\n", set, slow, slow / set);
-                std::fflush(stdout);
-            }
-        }
-        server->close(QStringLiteral("bench"));
-        server->drop(database);
-    }
+    server->close(QStringLiteral("bench"));
+    server->drop(kDatabase);
 }
 
 }  // namespace
@@ -331,19 +338,24 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == u"--peak-child")
-        return peakChild(args.value(1));
-    const int lines = args.value(0, QStringLiteral("1000000")).toInt();
-    const int smallLines = args.value(1, QStringLiteral("100000")).toInt();
+        return peakChild(args.value(1), args.value(2));
+    const qint64 lines = args.value(0, QStringLiteral("1000000")).toLongLong();
+    const qint64 largeLines = args.value(1, QStringLiteral("3000000")).toLongLong();
+    const qint64 smallLines = args.value(2, QStringLiteral("100000")).toLongLong();
+    const int rounds = std::max(1, args.value(3, QStringLiteral("5")).toInt());
+    const bool committed = qEnvironmentVariableIsSet("BENCH_PIVOT_COMMITS");
 
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
-    // PostgreSQL when a server is configured, else SQLite.
-    QList<Backend> backends;
-    if (const std::optional<ServerChoice> pg = bench::postgresChoice(QStringLiteral("bench_")))
-        backends << Backend{QStringLiteral("postgres"), QStringLiteral("_postgres"), *pg};
-    else
-        backends << Backend{QStringLiteral("sqlite"), QString(), bench::sqliteChoice(home.filePath(QStringLiteral("data")))};
-    for (const Backend &b : backends)
-        measure(b, lines, smallLines);
+    QList<qint64> sizes;
+    for (const qint64 n : {lines, largeLines})
+        if (n > 0 && (sizes.isEmpty() || n > sizes.last()))
+            sizes << n;
+    for (const Backend &b : bench::backends(home.filePath(QStringLiteral("data")), QStringLiteral("bench_"))) {
+        if (!sizes.isEmpty())
+            measureLarge(b, sizes, rounds);
+        if (smallLines > 0)
+            measureRowByRow(b, smallLines, rounds, committed);
+    }
     return 0;
 }

@@ -8,12 +8,10 @@
 // Prints "faults <name> <count>" lines; exits 1 when any count is not 0.
 #include "bench/BenchLogin.h"
 #include "bench/BenchServer.h"
+#include "bench/Clerk.h"
 #include "client/documents/DocumentLifecycle.h"
-#include "client/documents/DocumentStore.h"
 #include "client/documents/TradeKinds.h"
 #include "platform/db/DbServer.h"
-#include "platform/db/Money.h"
-#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/settings/Settings.h"
 
@@ -34,35 +32,6 @@ namespace {
 
 const QString kSet = QStringLiteral("fault");
 const int kOperators = 16;
-const QString kWarehouse = QStringLiteral("总仓");
-
-db::Result insert(QSqlDatabase d, const QString &table, const QVariantMap &values)
-{
-    const schema::Table &t = *schema::accountSet().table(table);
-    QVariantList row;
-    row.resize(t.columns.size());
-    for (auto it = values.begin(); it != values.end(); ++it)
-        row[t.columnIndex(it.key())] = it.value();
-    return db::RowGateway(d, t).insert(row);
-}
-
-db::Result fillMasterData(QSqlDatabase d)
-{
-    const QList<std::pair<QString, QVariantMap>> rows{
-        {"货品", {{"goodsid", "A001"}, {"name", "圆领T恤"}, {"unit", "件"}, {"kind", "自己销"}, {"parchasedprice", "10.50"}}},
-        {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "01"}, {"color", "红"}}},
-        {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "02"}, {"color", "蓝"}}},
-        {"货品颜色", {{"goodsid", "A001"}, {"colorNo", "03"}, {"color", "白"}}},
-        {"供应商", {{"code", "S1"}, {"suppier", "厂甲"}}},
-        {"部门", {{"code", "D1"}, {"department", "采购部"}}},
-        {"员工", {{"code", "E1"}, {"employee", "张三"}, {"department", "采购部"}}},
-        {"仓库", {{"code", "W1"}, {"warehousename", kWarehouse}}},
-    };
-    for (const auto &[table, values] : rows)
-        if (db::Result r = insert(d, table, values); !r)
-            return r;
-    return bench::addOperators(d, kOperators);
-}
 
 // One clerk's program: receipts of three lines (one per colour: goods and
 // colour key a line), each saved and audited,
@@ -87,24 +56,10 @@ int runWorker()
         std::fprintf(stderr, "worker: no operator could log in\n");
         return 1;
     }
-    const DocumentKind &kind = TradeKinds::purchaseReceipt();
-    const QVariantMap header{{"type", "采购"}, {"date", QDateTime(QDate(2004, 2, 1), QTime(0, 0))},
-                             {"supplier", "厂甲"}, {"department", "采购部"}, {"employee", "张三"}};
     for (int n = 1;; ++n) {
-        qint64 draft = 0;
-        if (!DocumentStore::startDraft(d, kind, *by, &draft))
-            continue;
-        for (int l = 1; l <= 3; ++l)
-            insert(d, kind.lineTable, {{kind.idField, draft}, {"goodsid", "A001"}, {"colorno", QStringLiteral("0%1").arg(l)}, {"x_1", l}, {"quantity", l},
-                                       {"unitprice", QVariant::fromValue(Money::fromUnits(105000))},
-                                       {"amount", QVariant::fromValue(Money::fromUnits(105000 * l))}});
-        DocumentStore::Saved saved;
-        if (!DocumentStore::save(d, kind, draft, *by, header, &saved))
-            continue;
-        if (!DocumentLifecycle::audit(d, kind, saved.id, *by, kWarehouse))
-            continue;
-        if (n % 3 == 0)
-            DocumentLifecycle::reverse(d, kind, saved.id, *by);
+        qint64 id = 0;
+        if (bench::enterReceipt(d, *by, &id) && n % 3 == 0)
+            DocumentLifecycle::reverse(d, TradeKinds::purchaseReceipt(), id, *by);
     }
 }
 
@@ -152,7 +107,9 @@ int main(int argc, char **argv)
     }
     {
         QSqlDatabase d = server->open(kSet, QStringLiteral("setup"));
-        const db::Result r = fillMasterData(d);
+        db::Result r = bench::fillClerkMasterData(d);
+        if (r)
+            r = bench::addOperators(d, kOperators);
         d = QSqlDatabase();
         server->close(QStringLiteral("setup"));
         if (!r) {

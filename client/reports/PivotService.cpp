@@ -27,12 +27,12 @@ const QStringList &goodsColumns()
 }
 
 // "a"."b", "a"."c", ...
-QString qualified(const QString &alias, const QStringList &columns)
+QStringList qualified(const QString &alias, const QStringList &columns)
 {
     QStringList out;
     for (const QString &c : columns)
         out << alias + u'.' + q(c);
-    return out.join(QStringLiteral(", "));
+    return out;
 }
 
 QString quotedList(const QStringList &columns)
@@ -69,37 +69,25 @@ public:
 
     const QVariantList &binds() const { return m_binds; }
 
+    // The summed line columns: sizes, quantity and the signed amount.
+    QStringList summed() const
+    {
+        QStringList c = sizeColumns();
+        if (m_f.hasAmount)
+            c << QStringLiteral("amount");
+        return c;
+    }
+
     QString selectedHeaders() const
     {
         return QStringLiteral("SELECT COUNT(*), MIN(h.%1) FROM %2 h WHERE %3")
             .arg(q(m_f.headerKey), q(m_f.headerTable), m_where);
     }
 
-    // Target columns and the signed line values that fill them.
-    QStringList lineTargets(bool withKey, const QString &brandTarget) const
+    // The result columns a run fills.
+    QStringList lineTargets() const
     {
-        QStringList t;
-        if (withKey)
-            t << m_f.stageKey;
-        t << goodsColumns() << sizeColumns();
-        if (m_f.hasAmount)
-            t << QStringLiteral("amount");
-        t << brandTarget << QStringLiteral("kind");
-        return t;
-    }
-    QString signedLineValues(bool withKey) const
-    {
-        QStringList v;
-        if (withKey)
-            v << QStringLiteral("l.") + q(m_f.headerKey);
-        v << qualified(QStringLiteral("l"), goodsColumns());
-        QStringList sized = sizeColumns();
-        if (m_f.hasAmount)
-            sized << QStringLiteral("amount");
-        for (const QString &c : sized)
-            v << QStringLiteral("l.%1 * h.%2").arg(q(c), q(QStringLiteral("direction")));
-        v << QStringLiteral("l.") + q(QStringLiteral("brand")) << QStringLiteral("l.") + q(QStringLiteral("kind"));
-        return v.join(QStringLiteral(", "));
+        return goodsColumns() + summed() + QStringList{m_f.resultBrand, QStringLiteral("kind")};
     }
     QString linesOfHeaders(const QString &where) const
     {
@@ -107,49 +95,42 @@ public:
             .arg(q(m_f.lineTable), q(m_f.headerTable), q(m_f.headerKey), where);
     }
 
-    QString stage1() const
-    {
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 %4")
-            .arg(q(m_f.stage1), quotedList(lineTargets(true, QStringLiteral("brand"))), signedLineValues(true),
-                 linesOfHeaders(m_where));
-    }
-
     // One header: its lines are already one per goods and colour.
-    QString singleHeader() const
+    QString singleHeader(const QString &into) const
     {
+        QStringList v = qualified(QStringLiteral("l"), goodsColumns());
+        for (const QString &c : summed())
+            v << QStringLiteral("l.%1 * h.%2").arg(q(c), q(QStringLiteral("direction")));
+        v << qualified(QStringLiteral("l"), {QStringLiteral("brand"), QStringLiteral("kind")});
         return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 %4")
-            .arg(q(m_f.stage3), quotedList(lineTargets(false, m_f.resultBrand)), signedLineValues(false),
+            .arg(q(into), quotedList(lineTargets()), v.join(u", "),
                  linesOfHeaders(QStringLiteral("h.%1 = ?").arg(q(m_f.headerKey))));
     }
 
-    // The sums per goods and colour in one grouped pass over stage 1, each
-    // described by its line of the first header that holds it (the row the
-    // stage-by-stage fill would have met first). The description is looked up
-    // by the lines' key, one probe per result row, never by a scan of the lines.
-    QString stage3() const
+    // The signed sums per goods and colour straight from the selected lines,
+    // each described by its line of the first header that holds it (the row
+    // the stage-by-stage fill would have met first). The description is
+    // looked up by the lines' key, one probe per result row.
+    QString grouped(const QString &into) const
     {
-        QStringList summed = sizeColumns();
-        if (m_f.hasAmount)
-            summed << QStringLiteral("amount");
         QStringList sums, picked;
-        for (const QString &c : summed) {
-            sums << QStringLiteral("SUM(%1) AS %1").arg(q(c));
+        for (const QString &c : summed()) {
+            sums << QStringLiteral("SUM(l.%1 * h.%2) AS %1").arg(q(c), q(QStringLiteral("direction")));
             picked << QStringLiteral("g.") + q(c);
         }
         const QString g = q(QStringLiteral("goodsid")), c = q(QStringLiteral("colorno"));
         const auto described = [&](const QString &column) {
-            return QStringLiteral("(SELECT l.%1 FROM %2 l WHERE l.%3 = g.k AND l.%4 = g.%4 AND l.%5 = g.%5)")
+            return QStringLiteral("(SELECT d.%1 FROM %2 d WHERE d.%3 = g.k AND d.%4 = g.%4 AND d.%5 = g.%5)")
                 .arg(q(column), q(m_f.lineTable), q(m_f.headerKey), g, c);
         };
         QStringList values = {QStringLiteral("g.") + g, QStringLiteral("g.") + c};
         for (const QString &column : goodsColumns().mid(2))
             values << described(column);
         values << picked << described(QStringLiteral("brand")) << described(QStringLiteral("kind"));
-        QStringList targets = goodsColumns() + summed;
-        targets << m_f.resultBrand << QStringLiteral("kind");
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT %4, %5, MIN(%6) AS k, %7 FROM %8 GROUP BY %4, %5) g")
-            .arg(q(m_f.stage3), quotedList(targets), values.join(u", "), g, c, q(m_f.stageKey), sums.join(u", "),
-                 q(m_f.stage1));
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT l.%4 AS %4, l.%5 AS %5, MIN(l.%6) AS k, %7 "
+                              "%8 GROUP BY l.%4, l.%5) g")
+            .arg(q(into), quotedList(lineTargets()), values.join(u", "), g, c, q(m_f.headerKey), sums.join(u", "),
+                 linesOfHeaders(m_where));
     }
 
     // Each goods and colour once, as described in stage 3.
@@ -214,22 +195,26 @@ bool empty(QSqlDatabase database, const PivotFamily &f, db::Result *error)
 }
 
 // Average purchase cost of every goods of the result, over all purchase lines
-// of the goods whatever their document, direction or audit state.
-bool applyCost(QSqlDatabase database, const PivotFamily &f, db::Result *error)
+// of the goods whatever their document or audit state, each signed by its
+// header's direction: a return lowers quantity and amount alike.
+bool applyCost(QSqlDatabase database, const QString &result, db::Result *error)
 {
     const auto &dialect = db::SqlDialect::of(database);
     const QString goods = q(QStringLiteral("goodsid")), quantity = q(QStringLiteral("quantity")),
-                  amount = q(QStringLiteral("amount")), result = q(f.stage3);
+                  amount = q(QStringLiteral("amount")), direction = q(QStringLiteral("direction")),
+                  key = q(QStringLiteral("purchaseid"));
     QSqlQuery query(database);
     if (!exec(query,
               QStringLiteral("UPDATE %1 SET %2 = 0, %3 = 0, %4 = %5")
-                  .arg(result, q(QStringLiteral("unitprice")), q(QStringLiteral("pamount")), q(QStringLiteral("cross")),
-                       amount),
+                  .arg(q(result), q(QStringLiteral("unitprice")), q(QStringLiteral("pamount")),
+                       q(QStringLiteral("cross")), amount),
               {}, error))
         return false;
     if (!exec(query,
-              QStringLiteral("SELECT %1, SUM(%2), SUM(%3) FROM %4 WHERE %1 IN (SELECT %1 FROM %5) GROUP BY %1")
-                  .arg(goods, quantity, amount, q(QStringLiteral("purchasedetail")), result),
+              QStringLiteral("SELECT l.%1, SUM(l.%2 * h.%3), SUM(l.%4 * h.%3) FROM %5 l JOIN %6 h ON h.%7 = l.%7 "
+                             "WHERE l.%1 IN (SELECT %1 FROM %8) GROUP BY l.%1")
+                  .arg(goods, quantity, direction, amount, q(QStringLiteral("purchasedetail")),
+                       q(QStringLiteral("purchase")), key, q(result)),
               {}, error))
         return false;
     QList<std::pair<QString, Money>> costs;
@@ -243,8 +228,8 @@ bool applyCost(QSqlDatabase database, const PivotFamily &f, db::Result *error)
     const QString price = QStringLiteral("CAST(? AS NUMERIC(19,4))");
     QSqlQuery update(database);
     if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 * %3, %6 = %7 - %5 * %3 WHERE %8 = ?")
-                            .arg(result, q(QStringLiteral("unitprice")), price, q(QStringLiteral("pamount")), quantity,
-                                 q(QStringLiteral("cross")), amount, goods))) {
+                            .arg(q(result), q(QStringLiteral("unitprice")), price, q(QStringLiteral("pamount")),
+                                 quantity, q(QStringLiteral("cross")), amount, goods))) {
         *error = db::Result::fromSqlError(update.lastError());
         return false;
     }
@@ -260,6 +245,61 @@ bool applyCost(QSqlDatabase database, const PivotFamily &f, db::Result *error)
         }
     }
     return true;
+}
+
+// The connection's own table of the result's layout, where a run computes
+// before it stores: empty, created on the connection's first run.
+bool prepareScratch(QSqlDatabase database, const PivotFamily &f, const QString &scratch, db::Result *error)
+{
+    const auto &dialect = db::SqlDialect::of(database);
+    QSqlQuery query(database);
+    if (!exec(query, dialect.countTemporaryTable(), {scratch}, error))
+        return false;
+    const bool exists = query.next() && query.value(0).toLongLong() > 0;
+    query.finish();
+    if (exists)
+        return exec(query, dialect.emptyTable(scratch), {}, error);
+    return exec(query,
+                QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(q(scratch), q(f.stage3)),
+                {}, error);
+}
+
+QString scratchOf(const PivotFamily &f) { return f.stage3 + QStringLiteral("_run"); }
+
+QStringList columnsOf(const schema::Table &table)
+{
+    QStringList columns;
+    for (const schema::Column &c : table.columns)
+        columns << c.name;
+    return columns;
+}
+
+// A table of the result's layout (the result or a run's scratch), in order.
+db::Result readTable(QSqlDatabase database, const PivotFamily &family, const QString &name, PivotResult *result)
+{
+    const schema::Table *table = schema::accountSet().table(family.stage3);
+    if (!table)
+        return db::Result::failure(QStringLiteral("no table ") + family.stage3);
+    const auto &dialect = db::SqlDialect::of(database);
+    const QStringList columns = columnsOf(*table);
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    db::Result error;
+    if (!exec(query,
+              QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
+                  .arg(quotedList(columns), q(name), q(QStringLiteral("goodsid")), q(QStringLiteral("colorno"))),
+              {}, &error))
+        return error;
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << dialect.fromDb(query.value(i), table->columns.at(i).type);
+        rows << row;
+    }
+    *result = PivotResult(columns, rows, family.resultBrand);
+    return {};
 }
 
 }  // namespace
@@ -288,31 +328,7 @@ Money PivotService::averageCost(Money amount, qint64 quantity)
 
 db::Result PivotService::read(QSqlDatabase database, const PivotFamily &family, PivotResult *result)
 {
-    const schema::Table *table = schema::accountSet().table(family.stage3);
-    if (!table)
-        return db::Result::failure(QStringLiteral("no table ") + family.stage3);
-    const auto &dialect = db::SqlDialect::of(database);
-    QStringList columns;
-    for (const schema::Column &c : table->columns)
-        columns << c.name;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    db::Result error;
-    if (!exec(query,
-              QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
-                  .arg(quotedList(columns), q(family.stage3), q(QStringLiteral("goodsid")), q(QStringLiteral("colorno"))),
-              {}, &error))
-        return error;
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row << dialect.fromDb(query.value(i), table->columns.at(i).type);
-        rows << row;
-    }
-    *result = PivotResult(columns, rows, family.resultBrand);
-    return {};
+    return readTable(database, family, family.stage3, result);
 }
 
 db::Result PivotService::clear(QSqlDatabase database, const PivotFamily &family)
@@ -334,58 +350,70 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     constexpr int steps = 5;
     int step = 0;
     const auto advance = [&]() { return !progress || progress(++step, steps); };
+    const QString scratch = scratchOf(family);
+    const RunStatements statements(database, family, criteria);
+    db::Result error;
+    qint64 headers = 0;
+    PivotResult rows;
 
+    // Read and group from one snapshot into the connection's own table:
+    // clerks saving meanwhile are neither blocked nor seen half-way.
+    {
+        db::TransactionGuard snapshot(database, db::TransactionGuard::Mode::Snapshot);
+        if (!snapshot.isActive())
+            return db::Result::fromSqlError(snapshot.error());
+        if (!prepareScratch(database, family, scratch, &error))
+            return error;
+        if (!advance())
+            return db::Result::refused(cancelledText());
+
+        QSqlQuery query(database);
+        if (!exec(query, statements.selectedHeaders(), statements.binds(), &error))
+            return error;
+        QVariant onlyHeader;
+        if (query.next()) {
+            headers = query.value(0).toLongLong();
+            onlyHeader = query.value(1);
+        }
+        query.finish();
+        if (!advance())
+            return db::Result::refused(cancelledText());
+
+        if (headers == 1 && !exec(query, statements.singleHeader(scratch), {onlyHeader}, &error))
+            return error;
+        if (headers > 1 && !exec(query, statements.grouped(scratch), statements.binds(), &error))
+            return error;
+        if (headers > 0 && family.isProfit() && !applyCost(database, scratch, &error))
+            return error;
+        if (!advance())
+            return db::Result::refused(cancelledText());
+
+        if (const db::Result read = readTable(database, family, scratch, &rows); !read)
+            return read;
+        if (!snapshot.commit())
+            return db::Result::fromSqlError(snapshot.error());
+        if (!advance())
+            return db::Result::refused(cancelledText());
+    }
+
+    // Store: the work tables change in one short writing transaction, so a
+    // run is whole and runs never interleave.
     db::TransactionGuard guard(database);
     if (!guard.isActive())
         return db::Result::fromSqlError(guard.error());
-    db::Result error;
     if (!holdWorkTables(guard, family, &error) || !empty(database, family, &error))
         return error;
-    if (!advance())
-        return db::Result::refused(cancelledText());
-
-    const RunStatements statements(database, family, criteria);
+    const QString columns = quotedList(columnsOf(*schema::accountSet().table(family.stage3)));
     QSqlQuery query(database);
-    if (!exec(query, statements.selectedHeaders(), statements.binds(), &error))
+    if (!exec(query,
+              QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(q(family.stage3), columns, q(scratch)),
+              {}, &error))
         return error;
-    qint64 headers = 0;
-    QVariant onlyHeader;
-    if (query.next()) {
-        headers = query.value(0).toLongLong();
-        onlyHeader = query.value(1);
-    }
-    query.finish();
-    if (!advance())
-        return db::Result::refused(cancelledText());
-
-    if (headers == 1) {
-        if (!exec(query, statements.singleHeader(), {onlyHeader}, &error))
-            return error;
-        step = 4;
-    } else if (headers > 1) {
-        if (!exec(query, statements.stage1(), statements.binds(), &error))
-            return error;
-        const QString refresh = db::SqlDialect::of(database).refreshStatistics(
-            family.stage1, {QStringLiteral("goodsid"), QStringLiteral("colorno")});
-        if (!refresh.isEmpty() && !exec(query, refresh, {}, &error))
-            return error;
-        if (!advance())
-            return db::Result::refused(cancelledText());
-        if (!exec(query, statements.stage3(), {}, &error))
-            return error;
-        if (!advance())
-            return db::Result::refused(cancelledText());
-        if (!exec(query, statements.stage2(), {}, &error))
-            return error;
-    }
-    if (headers > 0 && family.isProfit() && !applyCost(database, family, &error))
+    // One header leaves stages 1 and 2 empty, as its lines go straight into stage 3.
+    if (headers > 1 && !exec(query, statements.stage2(), {}, &error))
         return error;
     if (!advance())
         return db::Result::refused(cancelledText());
-
-    PivotResult rows;
-    if (const db::Result read = PivotService::read(database, family, &rows); !read)
-        return read;
     if (!guard.commit())
         return db::Result::fromSqlError(guard.error());
     if (result)

@@ -1,10 +1,12 @@
 #pragma once
-// The size pivot of a report family, set-based: stage 1 takes the signed lines
-// of the selected audited headers in one INSERT ... SELECT, stages 2 and 3 are
-// one grouped INSERT ... SELECT each, the gross-profit cost one grouped query
-// of the purchase lines. One transaction that holds the family's work tables,
-// so runs of several workstations follow one another; a failed or cancelled
-// run leaves the previous result as it was.
+// The size pivot of a report family, set-based: stage 3 is grouped straight
+// from the selected audited lines joined to their headers (signed), stage 2
+// filled from it, stage 1 left empty; the gross-profit cost is one grouped
+// query of the purchase lines. A run computes from one snapshot into its
+// connection's own table without blocking anyone's saves, then stores the
+// result in one short transaction that holds the family's work tables, so
+// runs of several workstations never interleave; a failed or cancelled run
+// leaves the previous result as it was.
 #include "client/reports/PivotCriteria.h"
 #include "client/reports/PivotFamily.h"
 #include "client/reports/PivotResult.h"

@@ -265,6 +265,19 @@ QString SqlDialect::beginWrite() const
     return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
+QString SqlDialect::beginRead() const
+{
+    // A deferred SQLite transaction holds a read snapshot until it writes to
+    // the database itself; the server needs the level asked for.
+    return isSqlite() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ");
+}
+
+QString SqlDialect::countTemporaryTable() const
+{
+    return isSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = ?")
+                      : QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname = ? AND relnamespace = pg_my_temp_schema()");
+}
+
 QString SqlDialect::lockTable(const QString &table) const
 {
     // BEGIN IMMEDIATE already holds SQLite's single write lock.
@@ -275,16 +288,6 @@ QString SqlDialect::emptyTable(const QString &table) const
 {
     // SQLite's unconditioned DELETE truncates; PostgreSQL's would leave every row dead.
     return (isSqlite() ? QStringLiteral("DELETE FROM ") : QStringLiteral("TRUNCATE ")) + quote(table);
-}
-
-QString SqlDialect::refreshStatistics(const QString &table, const QStringList &columns) const
-{
-    // Without figures for a refilled table the server plans its grouping as
-    // a sort on disk; a sample of the grouped columns is enough.
-    QStringList quoted;
-    for (const QString &c : columns)
-        quoted << quote(c);
-    return isSqlite() ? QString() : QStringLiteral("ANALYZE %1 (%2)").arg(quote(table), quoted.join(u", "));
 }
 
 namespace {

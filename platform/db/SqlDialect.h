@@ -39,13 +39,15 @@ public:
 
     // Starts a writing transaction: SQLite takes the write lock at once.
     QString beginWrite() const;
+    // Starts a transaction that reads one snapshot and writes temporary
+    // tables only: SQLite takes no write lock for it.
+    QString beginRead() const;
+    // Counts this connection's temporary tables of the bound name.
+    QString countTemporaryTable() const;
     // Serialises writers of a table for the rest of the transaction.
     QString lockTable(const QString &table) const;
     // Removes every row of a table inside the current transaction.
     QString emptyTable(const QString &table) const;
-    // Tells the planner what a refilled table holds in the columns it will
-    // group by (empty when not needed).
-    QString refreshStatistics(const QString &table, const QStringList &columns) const;
 
     // The schema version a database records about itself (0: none recorded).
     // SQLite keeps it in the file header, PostgreSQL as the database's comment.

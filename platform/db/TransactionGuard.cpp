@@ -16,14 +16,15 @@ QHash<QString, int> &depths()
 }
 }  // namespace
 
-TransactionGuard::TransactionGuard(QSqlDatabase database) : m_db(std::move(database))
+TransactionGuard::TransactionGuard(QSqlDatabase database, Mode mode) : m_db(std::move(database))
 {
     int &depth = depths()[m_db.connectionName()];
     if (depth > 0) {
         m_savepoint = QStringLiteral("sp%1").arg(depth);
         m_active = run(QStringLiteral("SAVEPOINT ") + m_savepoint);
     } else {
-        m_active = run(SqlDialect::of(m_db).beginWrite());
+        const SqlDialect &dialect = SqlDialect::of(m_db);
+        m_active = run(mode == Mode::Write ? dialect.beginWrite() : dialect.beginRead());
     }
     if (m_active)
         ++depth;

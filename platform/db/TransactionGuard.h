@@ -1,6 +1,7 @@
 #pragma once
-// RAII writing transaction: begins in the constructor, rolls back in the
-// destructor unless commit() succeeded. Nested guards use savepoints.
+// RAII transaction: begins in the constructor, rolls back in the destructor
+// unless commit() succeeded. Nested guards use savepoints. A Snapshot guard
+// reads one state of the database and writes temporary tables only.
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -8,7 +9,9 @@ namespace db {
 
 class TransactionGuard {
 public:
-    explicit TransactionGuard(QSqlDatabase database);
+    enum class Mode { Write, Snapshot };
+
+    explicit TransactionGuard(QSqlDatabase database, Mode mode = Mode::Write);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;

@@ -68,8 +68,16 @@ void PivotFixture::add(const PivotFamily &family, const Header &h)
 }
 
 void PivotFixture::addPurchaseLine(qint64 id, const QString &goods, const QString &colour, int quantity,
-                                   const QString &amount)
+                                   const QString &amount, int direction)
 {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"purchase\" WHERE \"purchaseid\" = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        qFatal("purchase header %lld: %s", id, qPrintable(q.lastError().text()));
+    if (q.value(0).toInt() == 0)
+        insert(QStringLiteral("purchase"), {{"purchaseid", id}, {"direction", direction},
+                                            {"type", direction > 0 ? "采购" : "采购退货"}});
     insert(QStringLiteral("purchasedetail"), {{"purchaseid", id}, {"goodsid", goods}, {"colorno", colour},
                                               {"x_1", quantity}, {"quantity", quantity},
                                               {"amount", QVariant::fromValue(*Money::parse(amount))}});

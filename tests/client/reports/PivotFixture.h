@@ -36,8 +36,10 @@ public:
 
     // Writes a header with its lines into the family's source tables.
     void add(const PivotFamily &family, const Header &header);
-    // A purchase line for the average cost (any header id, no header needed).
-    void addPurchaseLine(qint64 id, const QString &goods, const QString &colour, int quantity, const QString &amount);
+    // A purchase line for the average cost, under purchase header `id` of the
+    // given direction (made unaudited when it is not there yet).
+    void addPurchaseLine(qint64 id, const QString &goods, const QString &colour, int quantity, const QString &amount,
+                         int direction = 1);
 
     // Size groups "上衣" (S, M, L, XL) and "裤子" (28, 29, 30), goods types
     // "衬衫" of the first and "裤装" of the second, goods A001 and S1 of the

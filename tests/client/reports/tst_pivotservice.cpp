@@ -1,9 +1,12 @@
 // The pivot services against the documents they total, on every backend.
 #include "client/reports/PivotService.h"
 #include "platform/db/Money.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/TransactionGuard.h"
 #include "tests/client/reports/PivotFixture.h"
 
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -42,13 +45,93 @@ QStringList describe(const PivotResult &r, const QList<QVariantList> &rows)
     return out;
 }
 
+// The sums of a result: goods/colour, sizes, quantity and the signed amount.
+QStringList sums(const PivotResult &r)
+{
+    QStringList out;
+    for (const QVariantList &row : r.rows()) {
+        QStringList cells = {row.value(r.column("goodsid")).toString(), row.value(r.column("colorno")).toString()};
+        for (const char *c : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"})
+            cells << row.value(r.column(c)).toString();
+        if (r.column("amount") >= 0)
+            cells << money(row.value(r.column("amount")));
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// The same result as a bare query: the selected lines joined to their
+// headers, signed by the header's direction, grouped by goods and colour.
+QStringList bareQuery(const PivotFixture &f, const PivotFamily &family, const PivotCriteria &criteria)
+{
+    const db::SqlDialect &dialect = db::SqlDialect::of(f.db);
+    QStringList columns = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
+    if (family.hasAmount)
+        columns << "amount";
+    QString sql = QStringLiteral("SELECT l.goodsid, l.colorno");
+    for (const QString &c : columns)
+        sql += QStringLiteral(", SUM(l.%1 * h.direction)").arg(c);
+    sql += QStringLiteral(" FROM \"%1\" l JOIN \"%2\" h ON h.%3 = l.%3 WHERE h.auditflag = ?")
+               .arg(family.lineTable, family.headerTable, family.headerKey);
+    QVariantList binds = {dialect.toDb(true, schema::ColumnType::Bool)};
+    for (auto it = criteria.header.begin(); it != criteria.header.end(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        sql += QStringLiteral(" AND h.\"%1\" = ?").arg(it.key());
+        binds << it.value();
+    }
+    if (criteria.hasDateRange()) {
+        sql += QStringLiteral(" AND h.\"date\" >= ? AND h.\"date\" < ?");
+        binds << dialect.toDb(criteria.from, schema::ColumnType::DateTime)
+              << dialect.toDb(criteria.to.addDays(1), schema::ColumnType::DateTime);
+    }
+    sql += QStringLiteral(" GROUP BY l.goodsid, l.colorno ORDER BY l.goodsid, l.colorno");
+    QSqlQuery q(f.db);
+    q.prepare(sql);
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QStringList out;
+    while (q.next()) {
+        QStringList cells = {q.value(0).toString(), q.value(1).toString()};
+        for (int i = 0; i < columns.size(); ++i)
+            cells << (columns.at(i) == u"amount"
+                          ? dialect.fromDb(q.value(i + 2), schema::ColumnType::Money).value<Money>().toDecimalString()
+                          : q.value(i + 2).toString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// The headers a run selects: audited, equal to the filled criteria, within the dates.
+QList<const PivotFixture::Header *> selectedHeaders(const QList<PivotFixture::Header> &headers,
+                                                     const PivotCriteria &criteria)
+{
+    QList<const PivotFixture::Header *> selected;
+    for (const PivotFixture::Header &h : headers) {
+        bool take = h.audited;
+        for (auto it = criteria.header.begin(); it != criteria.header.end(); ++it) {
+            if (it.value().isEmpty())
+                continue;
+            const QString actual = it.key() == u"type" ? h.type : h.values.value(it.key());
+            take = take && actual == it.value();
+        }
+        if (criteria.hasDateRange())
+            take = take && h.date >= criteria.from && h.date <= criteria.to;
+        if (take)
+            selected << &h;
+    }
+    std::sort(selected.begin(), selected.end(), [](const auto *a, const auto *b) { return a->id < b->id; });
+    return selected;
+}
+
 struct Case {
     const char *name;
     const PivotFamily *family;
     QList<Header> documents;
     PivotCriteria criteria;
     QStringList expected;
-    int stage1Rows = -1;  // -1: not checked
 };
 
 Header doc(qint64 id, int direction, const QString &type, QList<Line> lines, bool audited = true,
@@ -113,11 +196,11 @@ const QList<Case> &cases()
                                          doc(2, -1, "盘亏", {line("A001", "01", {2}), line("A001", "02", {0, 1})}),
                                          doc(3, -1, "盘亏", {line("A001", "01", {1})})};
         QList<Case> out = {
-            {"10 + 5 - 3", inv, tenFiveThree, {}, {"A001/01 x=12,0,0,0,0,0,0,0 q=12"}, 3},
+            {"10 + 5 - 3", inv, tenFiveThree, {}, {"A001/01 x=12,0,0,0,0,0,0,0 q=12"}},
             {"stock-out alone comes straight from its line", inv, tenFiveThree, typed("销售"),
-             {"A001/01 x=-3,0,0,0,0,0,0,0 q=-3"}, 0},
+             {"A001/01 x=-3,0,0,0,0,0,0,0 q=-3"}},
             {"a single sales return", sales, {doc(1, -1, "零售", {line("S1", "01", {4}, "400.00")})}, {},
-             {"S1/01 x=-4,0,0,0,0,0,0,0 q=-4 a=-400.0000"}, 0},
+             {"S1/01 x=-4,0,0,0,0,0,0,0 q=-4 a=-400.0000"}},
             {"one date picker applies no date condition", inv, spread, dated(QDate(2026, 2, 1), QDate()),
              {"A001/01 x=7,0,0,0,0,0,0,0 q=7"}},
             {"both date pickers include both days", inv, spread, dated(QDate(2026, 1, 5), QDate(2026, 2, 5)),
@@ -125,7 +208,7 @@ const QList<Case> &cases()
             {"stock-in 10 and stock-out 4 of size 2", inv, inOut, {}, {"A001/01 x=0,6,0,0,0,0,0,0 q=6"}},
             {"the stock-out unaudited", inv, inOutUnaudited, {}, {"A001/01 x=0,10,0,0,0,0,0,0 q=10"}},
             {"shortages alone are negative", inv, stocktake, typed("盘亏"),
-             {"A001/01 x=-3,0,0,0,0,0,0,0 q=-3", "A001/02 x=0,-1,0,0,0,0,0,0 q=-1"}, 3},
+             {"A001/01 x=-3,0,0,0,0,0,0,0 q=-3", "A001/02 x=0,-1,0,0,0,0,0,0 q=-1"}},
             {"a delivery net of its return", sales, deliveryAndReturn, {}, {"S1/01 x=8,0,0,0,0,0,0,0 q=8 a=800.0000"}},
             {"purchase returns alone are negative", purchase,
              {doc(1, 1, "采购", {line("P1", "01", {6}, "60.00")}), doc(2, -1, "采购退货", {line("P1", "01", {2}, "20.00")}),
@@ -151,7 +234,7 @@ const QList<Case> &cases()
              }(),
              {"O'Neil/红'1 x=1,3,0,0,0,0,0,0 q=4"}},
             {"nothing selected leaves the result empty", inv, {doc(1, 1, "采购", {line("A001", "01", {1})}, false)}, {},
-             {}, 0},
+             {}},
             {"gross profit at the average cost", profit,
              {doc(1, 1, "批发", {line("G1", "01", {5}, "400.00")}), doc(2, 1, "批发", {line("G1", "02", {0, 1}, "90.00")})},
              {},
@@ -161,20 +244,28 @@ const QList<Case> &cases()
              {doc(1, 1, "批发", {line("N1", "01", {5}, "400.00")}), doc(2, -1, "批发", {line("N1", "01", {1}, "80.00")})},
              {}, {"N1/01 x=4,0,0,0,0,0,0,0 q=4 c=0.0000 p=0.0000 a=320.0000 m=320.0000"}},
             {"gross profit of a single header", profit, {doc(1, -1, "零售", {line("G1", "01", {2}, "160.00")})}, {},
-             {"G1/01 x=-2,0,0,0,0,0,0,0 q=-2 c=60.0000 p=-120.0000 a=-160.0000 m=-40.0000"}, 0},
+             {"G1/01 x=-2,0,0,0,0,0,0,0 q=-2 c=60.0000 p=-120.0000 a=-160.0000 m=-40.0000"}},
+            {"gross profit after a purchase return lowers the average cost", profit,
+             {doc(1, 1, "批发", {line("R1", "01", {3}, "300.00")})}, {},
+             {"R1/01 x=3,0,0,0,0,0,0,0 q=3 c=50.0000 p=150.0000 a=300.0000 m=150.0000"}},
         };
         return out;
     }();
     return c;
 }
 
-// The purchase lines behind the average cost of G1: 10 for 500.00, 10 for
-// 700.00, and a return, which counts like a receipt.
+// The purchase lines behind the average costs, returns signed by their
+// header: G1 10 for 500.00, 10 for 700.00 and 2 returned for 120.00 (60.00);
+// R1 10 for 500.00, 10 for 700.00 and 5 returned for 450.00 (50.00, where
+// counting the return like a receipt would give 66.00).
 void addCostLines(PivotFixture &f)
 {
     f.addPurchaseLine(91, "G1", "01", 10, "500.00");
     f.addPurchaseLine(92, "G1", "02", 10, "700.00");
-    f.addPurchaseLine(93, "G1", "01", -2, "-120.00");
+    f.addPurchaseLine(93, "G1", "01", 2, "120.00", -1);
+    f.addPurchaseLine(94, "R1", "01", 10, "500.00");
+    f.addPurchaseLine(95, "R1", "02", 10, "700.00");
+    f.addPurchaseLine(96, "R1", "01", 5, "450.00", -1);
 }
 
 // ---- The reference: the row-by-row algorithm, one header and line at a time.
@@ -185,7 +276,7 @@ struct RefLine {
 };
 
 struct Reference {
-    QStringList stage1, stage2, stage3;
+    QStringList stage2, stage3;
 };
 
 QString cell(const QVariant &v)
@@ -200,21 +291,7 @@ QString cell(const QVariant &v)
 Reference reference(const PivotFamily &f, const QList<Header> &headers, const PivotCriteria &criteria,
                     const QList<std::tuple<QString, int, Money>> &purchaseLines)
 {
-    QList<const Header *> selected;
-    for (const Header &h : headers) {
-        bool take = h.audited;
-        for (auto it = criteria.header.begin(); it != criteria.header.end(); ++it) {
-            if (it.value().isEmpty())
-                continue;
-            const QString actual = it.key() == u"type" ? h.type : h.values.value(it.key());
-            take = take && actual == it.value();
-        }
-        if (criteria.hasDateRange())
-            take = take && h.date >= criteria.from && h.date <= criteria.to;
-        if (take)
-            selected << &h;
-    }
-    std::sort(selected.begin(), selected.end(), [](const Header *a, const Header *b) { return a->id < b->id; });
+    const QList<const Header *> selected = selectedHeaders(headers, criteria);
 
     const auto signedCells = [&f](const Header &h, const Line &l) {
         QVariantList c = {l.goods, l.colour, l.name, QStringLiteral("M-1"), QStringLiteral("件"), QVariant()};
@@ -266,11 +343,6 @@ Reference reference(const PivotFamily &f, const QList<Header> &headers, const Pi
         for (const Header *h : selected) {
             for (const Line &l : h->lines) {
                 const QVariantList c = signedCells(*h, l);
-                QStringList s1 = {QString::number(h->id)};
-                for (const QVariant &v : c)
-                    s1 << cell(v);
-                s1 << l.brand << l.kind;
-                out.stage1 << s1.join(u'|');
                 const auto key = std::make_pair(l.goods, l.colour);
                 auto it = groups.find(key);
                 if (it == groups.end()) {
@@ -284,20 +356,19 @@ Reference reference(const PivotFamily &f, const QList<Header> &headers, const Pi
                     s2 << l.brand << l.kind;
                     out.stage2 << s2.join(u'|');
                 } else {
-                    QVariantList &sums = it->second.first;
+                    QVariantList &totals = it->second.first;
                     for (int i = 6; i < 15; ++i)
-                        sums[i] = sums.at(i).toLongLong() + c.at(i).toLongLong();
+                        totals[i] = totals.at(i).toLongLong() + c.at(i).toLongLong();
                     if (f.hasAmount)
-                        sums[15] = QVariant::fromValue(sums.at(15).value<Money>() + c.at(15).value<Money>());
+                        totals[15] = QVariant::fromValue(totals.at(15).value<Money>() + c.at(15).value<Money>());
                 }
             }
         }
         for (const auto &key : order) {
-            const auto &[sums, described] = groups.at(key);
-            out.stage3 << resultRow(sums, described.at(0), described.at(1));
+            const auto &[totals, described] = groups.at(key);
+            out.stage3 << resultRow(totals, described.at(0), described.at(1));
         }
     }
-    out.stage1.sort();
     out.stage2.sort();
     out.stage3.sort();
     return out;
@@ -319,6 +390,8 @@ private slots:
     void failedOrCancelledRunKeepsPreviousResult();
     void runsOfTwoWorkstationsFollowOneAnother_data() { testing::addBackendRows(); }
     void runsOfTwoWorkstationsFollowOneAnother();
+    void savesGoOnWhileARunReads_data() { testing::addBackendRows(); }
+    void savesGoOnWhileARunReads();
     void matchesRowByRowReference_data() { testing::addBackendRows(); }
     void matchesRowByRowReference();
 };
@@ -349,8 +422,10 @@ void PivotServiceTest::edgeCases()
     const db::Result run = PivotService::run(f.db, *c.family, c.criteria, &result);
     QVERIFY2(run.ok(), qPrintable(run.detail()));
     QCOMPARE(describe(result, result.rows()), c.expected);
-    if (c.stage1Rows >= 0)
-        QCOMPARE(f.count(c.family->stage1), c.stage1Rows);
+    QCOMPARE(sums(result), bareQuery(f, *c.family, c.criteria));
+    // Stage 1 stays empty; stage 2 holds each grouped goods and colour once.
+    QCOMPARE(f.count(c.family->stage1), 0);
+    QCOMPARE(f.count(c.family->stage2), selectedHeaders(c.documents, c.criteria).size() > 1 ? int(c.expected.size()) : 0);
     // The stored result is the one handed back.
     PivotResult stored;
     QVERIFY(PivotService::read(f.db, *c.family, &stored).ok());
@@ -464,9 +539,9 @@ void PivotServiceTest::runsOfTwoWorkstationsFollowOneAnother()
     db::Result theirRun;
     QStringList seenDuringRun;
     QThread *thread = nullptr;
-    const db::Result run = PivotService::run(f.db, inv, first, &mine, [&](int step, int) {
-        if (step == 3) {
-            // Another workstation reads and starts its own run while this one holds the tables.
+    const db::Result run = PivotService::run(f.db, inv, first, &mine, [&](int step, int steps) {
+        if (step == steps) {
+            // Another workstation reads and starts its own run while this one stores its result.
             other.close();
             const QString name = other.connectionName();
             thread = QThread::create([&theirRun, &theirs, &second, &inv, &seenDuringRun, name] {
@@ -501,6 +576,47 @@ void PivotServiceTest::runsOfTwoWorkstationsFollowOneAnother()
              QStringList({"A001/01 x=6,0,0,0,0,0,0,0 q=6", "B002/01 x=2,0,0,0,0,0,0,0 q=2"}));
     QCOMPARE(f.count(inv.stage3), 2);
     QVERIFY(f.table(inv.stage3) != everything);
+}
+
+void PivotServiceTest::savesGoOnWhileARunReads()
+{
+    QFETCH(QString, backend);
+    PivotFixture f(backend);
+    const PivotFamily &inv = PivotFamily::inventory();
+    f.add(inv, doc(1, 1, "采购", {line("A001", "01", {10})}));
+    f.add(inv, doc(2, 1, "采购", {line("A001", "01", {5})}));
+    QSqlDatabase clerk = f.fixture.connect(QStringLiteral("reports"), QStringLiteral("clerk"));
+    // The clerk does not wait: a lock the run held would fail the save at once.
+    QSqlQuery noWait(clerk);
+    QVERIFY(noWait.exec(backend == u"sqlite" ? QStringLiteral("PRAGMA busy_timeout = 0")
+                                             : QStringLiteral("SET lock_timeout = '50ms'")));
+    const auto &dialect = db::SqlDialect::of(clerk);
+    db::Result saved = db::Result::failure(QStringLiteral("not tried"));
+    const db::Result run = PivotService::run(f.db, inv, {}, nullptr, [&](int step, int) {
+        if (step != 2)
+            return true;
+        db::TransactionGuard tx(clerk);
+        QSqlQuery q(clerk);
+        q.prepare(QStringLiteral("INSERT INTO \"stock\" (\"stockid\", \"type\", \"direction\", \"auditflag\", \"date\") "
+                                 "VALUES (3, '采购', 1, ?, ?)"));
+        q.addBindValue(dialect.toDb(true, schema::ColumnType::Bool));
+        q.addBindValue(dialect.toDb(QDateTime(QDate(2026, 3, 1), QTime(9, 0)), schema::ColumnType::DateTime));
+        const bool header = tx.isActive() && q.exec();
+        QSqlQuery l(clerk);
+        const bool lines = header && l.exec(QStringLiteral("INSERT INTO \"stockdetail\" (\"stockid\", \"goodsid\", \"colorno\", "
+                                                          "\"x_1\", \"quantity\") VALUES (3, 'A001', '01', 7, 7)"));
+        saved = lines && tx.commit() ? db::Result()
+                                     : db::Result::failure(tx.error().text() + q.lastError().text() + l.lastError().text());
+        return true;
+    });
+    QVERIFY2(run.ok(), qPrintable(run.detail()));
+    QVERIFY2(saved.ok(), qPrintable(saved.message()));
+    // The run counted one state of the documents: the save came after it began.
+    PivotResult result;
+    QVERIFY(PivotService::read(f.db, inv, &result).ok());
+    QCOMPARE(describe(result, result.rows()), QStringList({"A001/01 x=15,0,0,0,0,0,0,0 q=15"}));
+    QVERIFY(PivotService::run(f.db, inv, {}, &result).ok());
+    QCOMPARE(describe(result, result.rows()), QStringList({"A001/01 x=22,0,0,0,0,0,0,0 q=22"}));
 }
 
 void PivotServiceTest::matchesRowByRowReference()
@@ -544,7 +660,7 @@ void PivotServiceTest::matchesRowByRowReference()
                         int q = 0;
                         for (int v : l.sizes)
                             q += v;
-                        purchaseLines.append({l.goods, q, *Money::parse(l.amount)});
+                        purchaseLines.append({l.goods, q * h.direction, *Money::parse(l.amount) * h.direction});
                     }
                     h.lines << l;
                 }
@@ -570,10 +686,12 @@ void PivotServiceTest::matchesRowByRowReference()
                                                 : family == &PivotFamily::purchase() ? 2
                                                                                     : 1];
                 const Reference expected = reference(*family, docs, c, purchaseLines);
-                const db::Result run = PivotService::run(f.db, *family, c, nullptr);
+                PivotResult result;
+                const db::Result run = PivotService::run(f.db, *family, c, &result);
                 QVERIFY2(run.ok(), qPrintable(run.detail()));
                 const QString where = QStringLiteral("seed %1 round %2 %3").arg(seed).arg(round).arg(family->name);
-                QVERIFY2(f.table(family->stage1) == expected.stage1, qPrintable(where));
+                QVERIFY2(sums(result) == bareQuery(f, *family, c), qPrintable(where));
+                QVERIFY2(f.count(family->stage1) == 0, qPrintable(where));
                 QVERIFY2(f.table(family->stage2) == expected.stage2, qPrintable(where));
                 if (f.table(family->stage3) != expected.stage3) {
                     qWarning() << f.table(family->stage3) << expected.stage3;
