@@ -11,6 +11,7 @@
 #include <memory>
 
 class CriteriaSource;
+class ListCounter;
 class Settings;
 
 struct Session {
@@ -80,6 +81,8 @@ private:
 
     Session m_session;
     std::unique_ptr<db::DbServer> m_server;
+    // Counts the long lists on a connection of its own.
+    std::unique_ptr<ListCounter> m_counter;
     QHash<QString, Dataset *> m_datasets;
     QHash<QString, CriteriaSource *> m_criteria;
 };

@@ -192,6 +192,18 @@ const schema::Database *layoutOf(QSqlDatabase database)
     return nullptr;
 }
 
+Result addMissingIndexes(QSqlDatabase database, const schema::Database &layout)
+{
+    const SqlDialect &dialect = SqlDialect::of(database);
+    const QStringList live = dialect.liveIndexes(database);
+    QSqlQuery q(database);
+    for (const schema::Table &t : layout.tables)
+        for (const schema::Index &ix : t.indexes)
+            if (!live.contains(ix.name.toLower()) && !q.exec(dialect.createIndexStatement(t, ix)))
+                return failed(q, ix.name);
+    return {};
+}
+
 Result checkLayout(QSqlDatabase database, const schema::Database &layout)
 {
     const SqlDialect &dialect = SqlDialect::of(database);

@@ -21,4 +21,9 @@ const schema::Database *layoutOf(QSqlDatabase database);
 // The database must hold every table of the layout with its columns in order.
 Result checkLayout(QSqlDatabase database, const schema::Database &layout);
 
+// Creates the layout's indexes the database lacks: a set made before an index
+// was added to the schema gets it the first time it is opened. An index
+// changes no table, so the schema version and old backups stay as they are.
+Result addMissingIndexes(QSqlDatabase database, const schema::Database &layout);
+
 }  // namespace db

@@ -22,6 +22,7 @@ public:
     static QString quote(const QString &identifier);
     QString columnType(const schema::Column &column) const;
     QStringList createTableStatements(const schema::Table &table) const;
+    QString createIndexStatement(const schema::Table &table, const schema::Index &index) const;
     // After rows were copied in with their numbers, the next number follows them.
     QStringList resetNumbering(const schema::Table &table) const;
 
@@ -54,6 +55,8 @@ public:
     // The live tables and a table's columns in stored order.
     QStringList liveTables(const QSqlDatabase &database) const;
     QStringList liveColumns(const QSqlDatabase &database, const QString &table) const;
+    // The names of the live indexes, lower case.
+    QStringList liveIndexes(const QSqlDatabase &database) const;
 
 private:
     QString defaultLiteral(const schema::Column &column) const;
