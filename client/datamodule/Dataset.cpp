@@ -19,7 +19,11 @@ Dataset::Dataset(const QString &objectName, const schema::Table &table, QObject 
     setObjectName(objectName);
 }
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset()
+{
+    // Its count is of no use any more.
+    cancelCount();
+}
 
 void Dataset::setMaster(Dataset *master, const QString &masterField, const QString &detailField)
 {

@@ -7,7 +7,7 @@
 
 namespace {
 
-QElapsedTimer &clock()
+QElapsedTimer &sinceReturn()
 {
     static QElapsedTimer t;
     return t;
@@ -38,13 +38,13 @@ bool StartupTrace::enabled()
 void StartupTrace::start()
 {
     if (enabled())
-        clock().start();
+        sinceReturn().start();
 }
 
 void StartupTrace::mark(const char *step)
 {
-    if (enabled() && clock().isValid())
-        std::fprintf(stderr, "startup %.1f %s\n", clock().nsecsElapsed() / 1e6, step);
+    if (enabled() && sinceReturn().isValid())
+        std::fprintf(stderr, "startup %.1f %s\n", sinceReturn().nsecsElapsed() / 1e6, step);
 }
 
 void StartupTrace::watchFirstPaint(QWidget *widget)
