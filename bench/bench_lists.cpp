@@ -114,6 +114,8 @@ std::unique_ptr<db::DbServer> prepare(const Backend &b, const QString &database,
 // The receipt list's condition without criteria, and its order.
 const QString kWhere = QStringLiteral(" WHERE \"purchaseid\" >= ? AND \"direction\" = ?");
 const QString kDayWhere = QStringLiteral(" AND \"date\" >= ? AND \"date\" < ?");
+// Money adds up exactly, as the list's footer needs it.
+const QString kExactSums = QStringLiteral("SUM(CAST(ROUND(\"amountsum\" * 10000) AS BIGINT)), SUM(CAST(ROUND(\"otheramount\" * 10000) AS BIGINT))");
 const QStringList kTotals = {QStringLiteral("quantitysum"), QStringLiteral("amountsum"), QStringLiteral("otheramount")};
 
 // A prepared statement of the bare side, bound afresh for every run.
@@ -142,7 +144,7 @@ struct BareList {
     BareList(QSqlDatabase d, bool day)
         : page(d, QStringLiteral("SELECT * FROM \"purchase\"") + kWhere + (day ? kDayWhere : QString())
                       + QStringLiteral(" ORDER BY \"purchaseid\" LIMIT 201")),
-          sums(d, QStringLiteral("SELECT COUNT(*), SUM(\"quantitysum\"), SUM(\"amountsum\"), SUM(\"otheramount\") FROM \"purchase\"")
+          sums(d, QStringLiteral("SELECT COUNT(*), SUM(\"quantitysum\"), ") + kExactSums + QStringLiteral(" FROM \"purchase\"")
                       + kWhere + (day ? kDayWhere : QString()))
     {
         binds = {0, 1};

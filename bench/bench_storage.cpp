@@ -90,7 +90,9 @@ void lists(const Backend &b, int rounds)
     sums.setForwardOnly(true);
     detail.setForwardOnly(true);
     page.prepare(QStringLiteral("SELECT * FROM \"purchase\"") + kWhere + QStringLiteral(" ORDER BY \"purchaseid\" LIMIT ? OFFSET ?"));
-    sums.prepare(QStringLiteral("SELECT COUNT(*), SUM(\"quantitysum\"), SUM(\"amountsum\"), SUM(\"otheramount\") FROM \"purchase\"") + kWhere);
+    // Money adds up exactly, as the list's footer needs it.
+    sums.prepare(QStringLiteral("SELECT COUNT(*), SUM(\"quantitysum\"), SUM(CAST(ROUND(\"amountsum\" * 10000) AS BIGINT)), "
+                                "SUM(CAST(ROUND(\"otheramount\" * 10000) AS BIGINT)) FROM \"purchase\"") + kWhere);
     detail.prepare(QStringLiteral("SELECT * FROM \"purchasedetail\" WHERE \"purchaseid\" = ? ORDER BY \"goodsid\", \"colorno\""));
     auto barePage = [&](int offset, QList<qint64> *ids) {
         for (const QVariant &v : QVariantList{0, 1, 200, offset})

@@ -342,13 +342,17 @@ static void addTo(QVariant &sum, const QVariant &v, int sign, schema::ColumnType
         sum = sum.toDouble() + sign * v.toDouble();
 }
 
-// Rows from offset in the list's order (or backwards from the end), up to limit.
+// Rows from offset in the list's order (or backwards from the end), up to
+// limit (at most a page and one row). The limit is written into the
+// statement: a planner that sees it finds a short filtered list through its
+// index (the date) rather than walking the key order; one page size keeps
+// one statement.
 bool Dataset::readPage(int offset, int limit, bool reverse, QVector<Row> *rows) const
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name))
-                        + whereClause(m_where) + orderBy(reverse) + QStringLiteral(" LIMIT ? OFFSET ?");
+                        + whereClause(m_where) + orderBy(reverse) + QStringLiteral(" LIMIT %1 OFFSET ?").arg(m_pageSize + 1);
     QVariantList binds = m_whereBinds;
-    binds << qlonglong(limit) << qlonglong(offset);
+    binds << qlonglong(offset);
     QSqlError error;
     QSqlQuery *q = db::StatementCache::run(m_db, sql, binds, &error);
     if (!q) {
