@@ -1,7 +1,7 @@
 // tradedesk: splash, account-set choice, login, then the main window.
 #include "client/datamodule/DataModule.h"
-#include "client/documents/DocumentStore.h"
 #include "client/mainwindow/MainWindow.h"
+#include "client/mainwindow/StartUp.h"
 #include "client/mainwindow/WindowRegistry.h"
 #include "client/reports/ReportCommandLine.h"
 #include "client/session/AccountSetWindow.h"
@@ -11,13 +11,13 @@
 #include "client/session/SplashWindow.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/settings/Localization.h"
+#include "client/session/StartupTrace.h"
 #include "platform/settings/Settings.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTextStream>
-#include <QScreen>
 #include <QTimer>
 #include <memory>
 
@@ -66,17 +66,7 @@ int main(int argc, char *argv[])
     if (!login->loginSucceeded())
         return 0;
     login.reset();
-    // Drafts that programs of this workstation left when they ended unsaved.
-    int swept = 0;
-    if (const db::Result r = DocumentStore::sweepDrafts(dataModule.database(), Settings().computerName(), {}, &swept); !r)
-        ErrorLog::write(QStringLiteral("drafts"), r.message());
-    else if (swept > 0)
-        ErrorLog::write(QStringLiteral("drafts"), QStringLiteral("%1 unsaved drafts swept").arg(swept));
-
-    MainWindow mainWindow(dataModule, attempts);
-    // Without a window manager (a virtual display) maximising does nothing.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        mainWindow.setGeometry(screen->availableGeometry());
-    mainWindow.showMaximized();
+    StartupTrace::mark("login window closed");
+    const std::unique_ptr<MainWindow> mainWindow = StartUp::openMainWindow(dataModule, attempts);
     return app.exec();
 }

@@ -2,7 +2,10 @@
 
 #include "client/datamodule/CriteriaSource.h"
 #include "client/datamodule/DatasetCatalog.h"
+#include "client/datamodule/ListCounter.h"
 #include "platform/db/Money.h"
+#include "platform/db/SchemaWriter.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/settings/Settings.h"
 
 #include <QPointer>
@@ -38,8 +41,11 @@ db::Result DataModule::connectAccountSet()
     QSqlDatabase d = m_server->open(source.database, ConnectionName, &r);
     if (!r)
         return r;
-    for (Dataset *ds : std::as_const(m_datasets))
+    m_counter = std::make_unique<ListCounter>(ConnectionName);
+    for (Dataset *ds : std::as_const(m_datasets)) {
         ds->setConnection(d);
+        ds->setCounter(m_counter.get());
+    }
     readWorkDate();
     emit connected();
     return {};
@@ -50,7 +56,10 @@ void DataModule::disconnectAccountSet()
     for (Dataset *ds : std::as_const(m_datasets)) {
         ds->close();
         ds->setConnection(QSqlDatabase());
+        ds->setCounter(nullptr);
     }
+    // Its connection is a clone of ours: it goes first.
+    m_counter.reset();
     if (m_server)
         m_server->close(ConnectionName);
 }
@@ -85,6 +94,7 @@ Dataset *DataModule::dataset(const QString &name)
         return nullptr;
     auto *ds = new Dataset(name, *table, this);
     ds->setConnection(database());
+    ds->setCounter(m_counter.get());
     if (!decl->order.isEmpty())
         ds->setOrder(decl->order);
     m_datasets.insert(name, ds);

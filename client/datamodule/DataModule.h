@@ -13,6 +13,7 @@
 #include <optional>
 
 class CriteriaSource;
+class ListCounter;
 class Settings;
 
 struct Session {
@@ -84,6 +85,8 @@ private:
 
     Session m_session;
     std::unique_ptr<db::DbServer> m_server;
+    // Counts the long lists on a connection of its own.
+    std::unique_ptr<ListCounter> m_counter;
     QHash<QString, Dataset *> m_datasets;
     QHash<QString, CriteriaSource *> m_criteria;
 };

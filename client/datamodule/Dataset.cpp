@@ -19,7 +19,11 @@ Dataset::Dataset(const QString &objectName, const schema::Table &table, QObject 
     setObjectName(objectName);
 }
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset()
+{
+    // Its count is of no use any more.
+    cancelCount();
+}
 
 void Dataset::setMaster(Dataset *master, const QString &masterField, const QString &detailField)
 {
@@ -98,8 +102,12 @@ void Dataset::close()
 {
     if (!isOpen())
         return;
+    cancelCount();
     m_rows.clear();
-    m_loadedRows = 0;
+    m_pages.clear();
+    m_count = 0;
+    m_counted = true;
+    m_moreRows = false;
     m_totals.clear();
     m_paged = false;
     m_current = -1;
@@ -107,6 +115,19 @@ void Dataset::close()
     m_editRow = -1;
     setState(State::Inactive);
     emit rowsReset();
+}
+
+void Dataset::setCounter(ListCounter *counter)
+{
+    if (m_counter == counter)
+        return;
+    if (m_counter) {
+        cancelCount();
+        disconnect(m_counter, nullptr, this, nullptr);
+    }
+    m_counter = counter;
+    if (m_counter)
+        connect(m_counter, &ListCounter::counted, this, &Dataset::onCounted);
 }
 
 bool Dataset::isPaged() const
@@ -220,8 +241,12 @@ Dataset::Row Dataset::readRow(const QString &sql, const QVariantList &binds, boo
 
 bool Dataset::read()
 {
+    cancelCount();
     m_rows.clear();
-    m_loadedRows = 0;
+    m_pages.clear();
+    m_count = 0;
+    m_counted = true;
+    m_moreRows = false;
     m_totals.clear();
     m_current = -1;
     m_buffer.clear();
@@ -237,20 +262,21 @@ bool Dataset::read()
     }
     m_paged = isPaged();
     bool ok = true;
-    if (!empty && m_paged) {
-        int count = 0;
-        ok = readCount(&count);
-        if (ok)
-            m_rows = QVector<Row>(count);
-    } else if (!empty) {
+    if (!empty && m_paged)
+        ok = readFirstPage();
+    else if (!empty)
         ok = readAll();
-    }
     if (!ok) {
+        cancelCount();
         m_rows.clear();
+        m_pages.clear();
+        m_count = 0;
+        m_counted = true;
+        m_moreRows = false;
         emit rowsReset();
         return false;
     }
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_current = rowCount() == 0 ? -1 : 0;
     fetch(m_current);
     m_lastError = db::Result();
     emit rowsReset();
@@ -278,7 +304,6 @@ bool Dataset::readAll()
             m_rows << row;
     }
     q->finish();
-    m_loadedRows = m_rows.size();
     return true;
 }
 
@@ -306,89 +331,300 @@ static bool adds(schema::ColumnType type)
     return type == schema::ColumnType::Money || type == schema::ColumnType::Integer || type == schema::ColumnType::Number;
 }
 
-bool Dataset::readCount(int *count)
+// Adds (sign 1) or takes away (sign -1) a value from a running sum.
+static void addTo(QVariant &sum, const QVariant &v, int sign, schema::ColumnType type)
+{
+    if (type == schema::ColumnType::Money)
+        sum = QVariant::fromValue(sum.value<Money>() + (sign > 0 ? Money::fromVariant(v) : -Money::fromVariant(v)));
+    else if (type == schema::ColumnType::Integer)
+        sum = sum.toLongLong() + sign * v.toLongLong();
+    else
+        sum = sum.toDouble() + sign * v.toDouble();
+}
+
+// Rows from offset in the list's order (or backwards from the end), up to
+// limit (at most a page and one row). The limit is written into the
+// statement: a planner that sees it finds a short filtered list through its
+// index (the date) rather than walking the key order; one page size keeps
+// one statement.
+bool Dataset::readPage(int offset, int limit, bool reverse, QVector<Row> *rows) const
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name))
+                        + whereClause(m_where) + orderBy(reverse) + QStringLiteral(" LIMIT %1 OFFSET ?").arg(m_pageSize + 1);
+    QVariantList binds = m_whereBinds;
+    binds << qlonglong(offset);
+    QSqlError error;
+    QSqlQuery *q = db::StatementCache::run(m_db, sql, binds, &error);
+    if (!q) {
+        const_cast<Dataset *>(this)->m_lastError = db::Result::fromSqlError(error);
+        return false;
+    }
+    const SqlDialect &dialect = SqlDialect::of(m_db);
+    const int n = m_table.columns.size();
+    rows->reserve(limit);
+    while (rows->size() < limit && q->next()) {
+        Row r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r << dialect.fromDb(q->value(i), m_table.columns[i].type);
+        *rows << r;
+    }
+    q->finish();
+    if (reverse)
+        std::reverse(rows->begin(), rows->end());
+    return true;
+}
+
+// The first page, and one row more to tell whether the list goes on. A
+// list that fits is counted and added up from its rows; a longer one is
+// counted by the aggregate query.
+bool Dataset::readFirstPage()
+{
+    QVector<Row> rows;
+    if (!readPage(0, m_pageSize + 1, false, &rows))
+        return false;
+    m_moreRows = rows.size() > m_pageSize;
+    if (m_moreRows)
+        rows.resize(m_pageSize);
+    m_count = rows.size();
+    if (!rows.isEmpty())
+        storePage(0, std::move(rows));
+    if (m_moreRows) {
+        m_counted = false;
+        countRows();
+    } else {
+        m_counted = true;
+        sumLoadedRows();
+    }
+    return true;
+}
+
+void Dataset::sumLoadedRows()
+{
+    m_totals.clear();
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        const schema::ColumnType type = m_table.columns[i].type;
+        if (!adds(type))
+            continue;
+        QVariant sum = sumValue(QVariant(), type);
+        for (const auto &[number, page] : m_pages)
+            for (const Row &row : page.rows)
+                addTo(sum, row.value(i), 1, type);
+        m_totals.insert(i, sum);
+    }
+}
+
+// Keeps the page, and forgets the page used longest ago when more than
+// kMaxPages are held; the current row's page stays.
+void Dataset::storePage(int page, QVector<Row> rows) const
+{
+    Page &p = m_pages[page];
+    p.rows = std::move(rows);
+    p.used = ++m_pageClock;
+    const int keep = m_current >= 0 ? m_current / m_pageSize : -1;
+    while (int(m_pages.size()) > kMaxPages) {
+        auto oldest = m_pages.end();
+        for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
+            if (it->first != page && it->first != keep && (oldest == m_pages.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == m_pages.end())
+            break;
+        m_pages.erase(oldest);
+    }
+}
+
+void Dataset::dropPagesFrom(int page)
+{
+    m_pages.erase(m_pages.lower_bound(std::max(page, 0)), m_pages.end());
+}
+
+bool Dataset::allLoaded() const
+{
+    if (!m_counted)
+        return false;
+    int held = 0;
+    for (const auto &[number, page] : m_pages)
+        held += page.rows.size();
+    return held == m_count;
+}
+
+int Dataset::loadedPosition(const QVariantList &key) const
+{
+    for (const auto &[number, page] : m_pages)
+        for (int r = 0; r < page.rows.size(); ++r)
+            if (keyOf(page.rows[r]) == key)
+                return number * m_pageSize + r;
+    return -1;
+}
+
+QString Dataset::aggregateSql(QList<int> *positions) const
 {
     QStringList exprs{QStringLiteral("COUNT(*)")};
-    QList<int> positions;
+    positions->clear();
     for (int i : std::as_const(m_totalPositions))
         if (adds(m_table.columns[i].type)) {
             exprs << sumExpression(m_table.columns[i]);
-            positions << i;
+            *positions << i;
         }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(exprs.join(u','), SqlDialect::quote(m_table.name))
-                        + whereClause(m_where);
+    return QStringLiteral("SELECT %1 FROM %2").arg(exprs.join(u','), SqlDialect::quote(m_table.name)) + whereClause(m_where);
+}
+
+bool Dataset::aggregateHere(QVariantList *values, QList<int> *positions)
+{
     QSqlError error;
-    QSqlQuery *q = db::StatementCache::run(m_db, sql, m_whereBinds, &error);
+    QSqlQuery *q = db::StatementCache::run(m_db, aggregateSql(positions), m_whereBinds, &error);
     if (!q)
         return fail(db::Result::fromSqlError(error));
     if (!q->next()) {
         q->finish();
         return fail(db::Result::fromSqlError(q->lastError()));
     }
-    *count = q->value(0).toInt();
-    m_totals.clear();
-    for (int k = 0; k < positions.size(); ++k)
-        m_totals.insert(positions[k], sumValue(q->value(k + 1), m_table.columns[positions[k]].type));
+    values->clear();
+    for (int k = 0; k <= positions->size(); ++k)
+        *values << q->value(k);
     q->finish();
     return true;
 }
 
-// Reads the page around a row not read yet. A page near the end is read
+// Starts counting the list and adding up its totals: off this thread when a
+// counter is set, else here and now.
+void Dataset::countRows()
+{
+    cancelCount();
+    m_counted = false;
+    m_moreRows = true;
+    if (m_counter) {
+        m_countJob = m_counter->start(aggregateSql(&m_countPositions), m_whereBinds);
+        return;
+    }
+    QList<int> positions;
+    QVariantList values;
+    if (aggregateHere(&values, &positions)) {
+        applyCount(values, positions);
+    } else {
+        m_counted = true;
+        m_moreRows = false;
+    }
+}
+
+void Dataset::cancelCount()
+{
+    if (m_countJob && m_counter)
+        m_counter->cancel(m_countJob);
+    m_countJob.reset();
+}
+
+void Dataset::waitForCount()
+{
+    if (!m_countJob)
+        return;
+    if (m_counter)
+        m_counter->wait(m_countJob);
+    onCounted(m_countJob->id);
+}
+
+void Dataset::onCounted(quint64 id)
+{
+    if (!m_countJob || m_countJob->id != id)
+        return;
+    const std::shared_ptr<ListCounter::Job> job = std::move(m_countJob);
+    m_countJob.reset();
+    if (m_counter)
+        m_counter->wait(job);  // done already; this makes its values ours
+    QVariantList values = job->values;
+    QList<int> positions = m_countPositions;
+    // The counter could not run it (its connection failed): count here.
+    if (!job->error.isEmpty() && !aggregateHere(&values, &positions)) {
+        m_counted = true;
+        m_moreRows = false;
+        emit countChanged();
+        return;
+    }
+    const int before = m_current;
+    applyCount(values, positions);
+    emit countChanged();
+    emit totalsChanged();
+    if (m_current != before)
+        emit currentChanged();
+}
+
+void Dataset::applyCount(const QVariantList &values, const QList<int> &positions)
+{
+    m_count = values.value(0).toInt();
+    m_counted = true;
+    m_moreRows = false;
+    m_totals.clear();
+    for (int k = 0; k < positions.size(); ++k)
+        m_totals.insert(positions[k], sumValue(values.value(k + 1), m_table.columns[positions[k]].type));
+    // Rows gone meanwhile: the pages past the end go.
+    dropPagesFrom((m_count + m_pageSize - 1) / m_pageSize);
+    if (m_state == State::Insert)
+        m_editRow = m_count;
+    if (m_current >= m_count) {
+        m_current = m_count - 1;
+        fetch(m_current);
+    }
+}
+
+void Dataset::fetchMore()
+{
+    if (!canFetchMore())
+        return;
+    const int page = m_count / m_pageSize;
+    QVector<Row> rows;
+    if (!readPage(page * m_pageSize, m_pageSize + 1, false, &rows))
+        return;
+    m_moreRows = rows.size() > m_pageSize;
+    if (m_moreRows)
+        rows.resize(m_pageSize);
+    const int count = page * m_pageSize + int(rows.size());
+    if (!rows.isEmpty())
+        storePage(page, std::move(rows));
+    if (count != m_count) {
+        m_count = std::max(count, m_count);
+        emit countChanged();
+    }
+    // At the end: the count and totals are due now.
+    if (!m_moreRows)
+        waitForCount();
+}
+
+// Reads the page of a row not read yet. A page near the end is read
 // backwards, so that the offset stays short either way.
 void Dataset::fetch(int row) const
 {
-    if (!m_paged || row < 0 || row >= m_rows.size() || !m_rows[row].isEmpty())
+    if (!m_paged || row < 0 || row >= m_count)
         return;
-    const int total = m_rows.size();
-    const int start = row - row % m_pageSize;
-    const int count = std::min(m_pageSize, total - start);
-    const bool reverse = start > total - (start + count);
-    const int offset = reverse ? total - (start + count) : start;
-    // Keep memory bounded while the grid scrolls through a long list.
-    if (m_loadedRows + count > kMaxLoadedRows) {
-        const int keepFrom = m_current - m_current % m_pageSize;
-        for (int r = 0; r < total; ++r)
-            if (!m_rows[r].isEmpty() && (r < keepFrom || r >= keepFrom + m_pageSize)) {
-                m_rows[r] = Row();
-                --m_loadedRows;
-            }
-    }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name))
-                        + whereClause(m_where) + orderBy(reverse) + QStringLiteral(" LIMIT ? OFFSET ?");
-    QVariantList binds = m_whereBinds;
-    binds << qlonglong(count) << qlonglong(offset);
-    QSqlError error;
-    QSqlQuery *q = db::StatementCache::run(m_db, sql, binds, &error);
-    const SqlDialect &dialect = SqlDialect::of(m_db);
-    const int n = m_table.columns.size();
-    int got = 0;
-    while (q && got < count && q->next()) {
-        Row r;
-        r.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r << dialect.fromDb(q->value(i), m_table.columns[i].type);
-        const int at = reverse ? start + count - 1 - got : start + got;
-        if (m_rows[at].isEmpty())
-            ++m_loadedRows;
-        m_rows[at] = r;
-        ++got;
-    }
-    if (q)
-        q->finish();
-    else
-        const_cast<Dataset *>(this)->m_lastError = db::Result::fromSqlError(error);
-    // Rows gone meanwhile read as empty values until the next refresh.
-    for (int r = start; r < start + count; ++r)
-        if (m_rows[r].isEmpty()) {
-            m_rows[r] = Row(n);
-            ++m_loadedRows;
+    const int page = row / m_pageSize;
+    const int start = page * m_pageSize;
+    const int count = std::min(m_pageSize, m_count - start);
+    if (auto it = m_pages.find(page); it != m_pages.end()) {
+        if (it->second.rows.size() >= count) {
+            it->second.used = ++m_pageClock;
+            return;
         }
+        m_pages.erase(it);  // read while the list was shorter
+    }
+    const bool reverse = m_counted && start > m_count - (start + count);
+    QVector<Row> rows;
+    readPage(reverse ? m_count - (start + count) : start, count, reverse, &rows);
+    if (reverse && rows.size() < count)
+        rows.insert(0, count - rows.size(), Row());
+    // Rows gone meanwhile read as empty values until the next refresh.
+    const int n = m_table.columns.size();
+    rows.resize(count);
+    for (Row &r : rows)
+        if (r.isEmpty())
+            r = Row(n);
+    storePage(page, std::move(rows));
 }
 
 const Dataset::Row &Dataset::rowAt(int row) const
 {
+    if (!m_paged)
+        return m_rows.at(row);
     fetch(row);
-    return m_rows.at(row);
+    return m_pages.at(row / m_pageSize).rows.at(row % m_pageSize);
 }
 
 QVariantList Dataset::keyOf(const Row &row) const
@@ -401,7 +637,7 @@ QVariantList Dataset::keyOf(const Row &row) const
 
 QVariantList Dataset::currentKey() const
 {
-    if (m_current < 0 || m_current >= m_rows.size() || m_table.primaryKey.isEmpty())
+    if (m_current < 0 || m_current >= rowCount() || m_table.primaryKey.isEmpty())
         return {};
     return keyOf(rowAt(m_current));
 }
@@ -468,9 +704,12 @@ bool Dataset::refresh()
         return false;
     if (!key.isEmpty()) {
         const int r = positionOf(key);
-        if (r >= 0)
+        // Rows before it exist, whether counted yet or not.
+        if (r >= m_count && m_paged && !m_counted)
+            m_count = r + 1;
+        if (r >= 0 && r < rowCount())
             m_current = r;
-    } else if (oldRow >= 0 && oldRow < m_rows.size()) {
+    } else if (oldRow >= 0 && oldRow < rowCount()) {
         m_current = oldRow;
     }
     fetch(m_current);
@@ -525,71 +764,75 @@ bool Dataset::refreshRow(const QVariantList &key, bool makeCurrent)
             setCurrentRow(r);
         return true;
     }
-    // Where the list holds the row now, among the rows read.
-    int oldPos = -1;
-    for (int r = 0; r < m_rows.size() && oldPos < 0; ++r)
-        if (!m_rows[r].isEmpty() && keyOf(m_rows[r]) == key)
-            oldPos = r;
+    // Among the rows held, or known not listed when every row is held.
+    const int oldPos = loadedPosition(key);
+    const Row old = oldPos >= 0 ? rowAt(oldPos) : Row();
+    return placeRow(key, oldPos >= 0 || allLoaded(), oldPos, &old, makeCurrent);
+}
+
+// Reads the row with these key values again and puts it where the list's
+// order and condition now place it. With knownBefore, oldPos says where it
+// was listed (-1: not listed) and old what it held; the count and totals
+// follow exactly. Otherwise, or while the list is being counted, the list
+// is counted again.
+bool Dataset::placeRow(const QVariantList &key, bool knownBefore, int oldPos, const Row *old, bool makeCurrent)
+{
     QVariantList binds = m_whereBinds;
     const QString match = keyCondition(key, binds);
     bool found = false;
+    m_lastError = db::Result();
     const Row fresh = readRow(QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name))
                                   + whereClause(m_where, match),
                               binds, &found);
     if (!m_lastError.ok() && !found)
         return false;
     const int newPos = found ? positionOf(key) : -1;
+    const bool listed = newPos >= 0;
     bool reshaped = false;
-    if (oldPos >= 0) {
-        const Row old = m_rows[oldPos];
-        adjustTotals(&old, found ? &fresh : nullptr);
-        if (found && newPos == oldPos) {
-            m_rows[oldPos] = fresh;
-        } else {
-            m_rows.removeAt(oldPos);
-            --m_loadedRows;
-            if (m_current > oldPos || m_current >= m_rows.size())
-                --m_current;
-            if (found && newPos >= 0) {
-                m_rows.insert(newPos, fresh);
-                ++m_loadedRows;
+    if (knownBefore && m_counted) {
+        adjustTotals(oldPos >= 0 ? old : nullptr, listed ? &fresh : nullptr);
+        if (oldPos >= 0 && newPos == oldPos) {
+            if (auto it = m_pages.find(oldPos / m_pageSize); it != m_pages.end() && oldPos % m_pageSize < it->second.rows.size())
+                it->second.rows[oldPos % m_pageSize] = fresh;
+        } else if (oldPos >= 0 || listed) {
+            if (oldPos >= 0) {
+                --m_count;
+                if (m_current > oldPos)
+                    --m_current;
+            }
+            if (listed) {
+                ++m_count;
                 if (m_current >= newPos)
                     ++m_current;
             }
+            // The rows from the first place touched on move by one.
+            dropPagesFrom(std::min(oldPos >= 0 ? oldPos : m_count, listed ? newPos : m_count) / m_pageSize);
             reshaped = true;
         }
     } else {
-        // Not among the rows read: the count tells whether it is new to the list.
-        const int before = m_rows.size();
-        int after = 0;
-        if (!readCount(&after))
-            return false;
-        if (found && newPos >= 0 && after == before + 1) {
-            m_rows.insert(newPos, fresh);
-            ++m_loadedRows;
-            if (m_current >= newPos)
-                ++m_current;
-            reshaped = true;
-        } else if (after != before) {
-            // Others changed the list meanwhile: read it afresh around the row.
-            m_rows = QVector<Row>(after);
-            m_loadedRows = 0;
-            m_current = std::min(std::max(m_current, 0), after - 1);
-            reshaped = true;
-        } else if (found && newPos >= 0) {
-            if (m_rows[newPos].isEmpty())
-                ++m_loadedRows;
-            m_rows[newPos] = fresh;
+        // Where it was is not known: every row held may have moved.
+        const QVariantList current = makeCurrent ? QVariantList() : currentKey();
+        dropPagesFrom(0);
+        if (listed && newPos >= m_count)
+            m_count = newPos + 1;
+        countRows();
+        if (!current.isEmpty()) {
+            const int r = positionOf(current);
+            if (r >= 0 && r < rowCount())
+                m_current = r;
         }
+        reshaped = true;
     }
-    if (makeCurrent && found && newPos >= 0)
+    if (m_current >= rowCount())
+        m_current = rowCount() - 1;
+    if (makeCurrent && listed)
         m_current = newPos;
-    if (m_current < 0 && !m_rows.isEmpty())
+    if (m_current < 0 && rowCount() > 0)
         m_current = 0;
     fetch(m_current);
     if (reshaped)
         emit rowsReset();
-    else if (found && newPos >= 0)
+    else if (listed)
         emit rowChanged(newPos);
     emit currentChanged();
     emit totalsChanged();
@@ -598,7 +841,16 @@ bool Dataset::refreshRow(const QVariantList &key, bool makeCurrent)
 
 bool Dataset::setCurrentRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0)
+        return false;
+    // Past the rows known while the list is being counted.
+    if (row >= rowCount() && canFetchMore()) {
+        if (row == rowCount())
+            fetchMore();
+        else
+            waitForCount();
+    }
+    if (row >= rowCount())
         return false;
     if (row == m_current && !isEditing())
         return true;
@@ -609,6 +861,13 @@ bool Dataset::setCurrentRow(int row)
     fetch(row);
     emit currentChanged();
     return true;
+}
+
+bool Dataset::last()
+{
+    if (m_paged && !m_counted)
+        waitForCount();
+    return setCurrentRow(rowCount() - 1);
 }
 
 bool Dataset::locate(const QString &field, const QVariant &value)
@@ -637,6 +896,11 @@ bool Dataset::locate(const QString &field, const QVariant &value)
     if (!found)
         return false;
     const int r = positionOf(first);
+    if (r >= m_count && !m_counted) {
+        // It is there, so are the rows before it.
+        m_count = r + 1;
+        emit countChanged();
+    }
     return r >= 0 && setCurrentRow(r);
 }
 
@@ -657,7 +921,7 @@ QVariant Dataset::valueAt(int row, int position) const
 {
     if (isEditing() && row == m_editRow && m_state == State::Edit)
         return m_buffer.value(position);
-    if (row < 0 || row >= m_rows.size() || position < 0 || position >= m_table.columns.size())
+    if (row < 0 || row >= rowCount() || position < 0 || position >= m_table.columns.size())
         return {};
     return rowAt(row).at(position);
 }
@@ -670,8 +934,12 @@ QVariant Dataset::total(int position) const
     QVariant sum = sumValue(QVariant(), type);
     if (m_paged) {
         if (!m_totals.contains(position)) {
+            // Not known yet: it comes with the count.
+            if (!m_totalPositions.contains(position))
+                m_totalPositions << position;
+            if (!m_counted)
+                return {};
             // First asked for: from now on the aggregate query computes it too.
-            m_totalPositions << position;
             bool found = false;
             const Row r = readRow(QStringLiteral("SELECT %1 FROM %2").arg(sumExpression(m_table.columns[position]),
                                                                           SqlDialect::quote(m_table.name))
@@ -680,24 +948,16 @@ QVariant Dataset::total(int position) const
             m_totals.insert(position, sumValue(found ? r.value(0) : QVariant(), type));
         }
         sum = m_totals.value(position);
-    }
-    auto add = [&](const QVariant &v, int sign) {
-        if (type == schema::ColumnType::Money)
-            sum = QVariant::fromValue(sum.value<Money>() + (sign > 0 ? Money::fromVariant(v) : -Money::fromVariant(v)));
-        else if (type == schema::ColumnType::Integer)
-            sum = sum.toLongLong() + sign * v.toLongLong();
-        else
-            sum = sum.toDouble() + sign * v.toDouble();
-    };
-    if (!m_paged)
+    } else {
         for (const Row &row : std::as_const(m_rows))
-            add(row.at(position), 1);
+            addTo(sum, row.at(position), 1, type);
+    }
     // What is being typed counts as shown.
-    if (m_state == State::Edit && m_editRow >= 0 && m_editRow < m_rows.size()) {
-        add(rowAt(m_editRow).at(position), -1);
-        add(m_buffer.value(position), 1);
+    if (m_state == State::Edit && m_editRow >= 0 && m_editRow < rowCount()) {
+        addTo(sum, rowAt(m_editRow).at(position), -1, type);
+        addTo(sum, m_buffer.value(position), 1, type);
     } else if (m_state == State::Insert) {
-        add(m_buffer.value(position), 1);
+        addTo(sum, m_buffer.value(position), 1, type);
     }
     return sum;
 }
@@ -741,7 +1001,7 @@ bool Dataset::append()
     }
     if (m_master)
         m_buffer[fieldIndex(m_detailField)] = masterValue();
-    m_editRow = m_rows.size();
+    m_editRow = rowCount();
     setState(State::Insert);
     emit currentChanged();
     return true;
@@ -787,7 +1047,7 @@ bool Dataset::post()
         m_state = State::Browse;
         {
             QSignalBlocker blocker(this);
-            refreshRow(keyOf(row), true);
+            placeRow(keyOf(row), true, inserting ? -1 : changed, &original, true);
         }
         emit stateChanged();
         emit rowsReset();
@@ -796,7 +1056,6 @@ bool Dataset::post()
     } else {
         if (inserting) {
             m_rows.insert(changed, row);
-            ++m_loadedRows;
             m_current = changed;
         } else {
             m_rows[changed] = row;
@@ -843,12 +1102,19 @@ bool Dataset::remove()
     const Row old = rowAt(m_current);
     if (const db::Result r = guardedWrite(&old, nullptr, [&] { return db::RowGateway(m_db, m_table).remove(old); }); !r)
         return fail(r);
-    m_rows.removeAt(m_current);
-    --m_loadedRows;
-    if (m_paged)
-        adjustTotals(&old, nullptr);
-    if (m_current >= m_rows.size())
-        m_current = m_rows.size() - 1;
+    if (m_paged) {
+        // The rows after it move up by one.
+        dropPagesFrom(m_current / m_pageSize);
+        --m_count;
+        if (m_counted)
+            adjustTotals(&old, nullptr);
+        else
+            countRows();
+    } else {
+        m_rows.removeAt(m_current);
+    }
+    if (m_current >= rowCount())
+        m_current = rowCount() - 1;
     fetch(m_current);
     emit rowsReset();
     emit currentChanged();

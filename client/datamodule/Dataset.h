@@ -2,17 +2,22 @@
 // A cursor over one table of the account set: ordered rows, a current row,
 // Browse/Insert/Edit states, an optional master link, filter and row test,
 // and hooks around posting. Every statement is parameterized. A dataset with
-// a page size reads its rows a page at a time as they are reached; its count
-// and column totals then come from one aggregate query.
+// a page size reads its rows a page at a time as they are reached and keeps
+// only the pages read lately; it shows its first page at once, and its count
+// and column totals follow from one aggregate query run off this thread.
+#include "client/datamodule/ListCounter.h"
 #include "platform/db/DbError.h"
 #include "schema/Schema.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace db { class SqlDialect; }
 
@@ -54,6 +59,22 @@ public:
     // ends on the key, no master and no row test; otherwise every row is read.
     void setPageSize(int rows) { m_pageSize = rows; }
     bool isPaged() const;
+    // Where a paged list's aggregate runs; without one it runs here, right
+    // after the first page.
+    void setCounter(ListCounter *counter);
+    // Pages of rows held now; a paged list never holds more than kMaxPages.
+    int pagesHeld() const { return int(m_pages.size()); }
+    static constexpr int kMaxPages = 50;
+    // Whether the count and totals are known. Until they are, rowCount()
+    // is the rows known so far and total() is invalid for a column that had
+    // no total yet; countChanged() tells when they come.
+    bool isCounted() const { return !m_paged || m_counted; }
+    // Blocks until the count and totals being worked out are known.
+    void waitForCount();
+    // While the count is not known: whether rows past the known ones may
+    // exist, and reading the next page of them.
+    bool canFetchMore() const { return m_paged && !m_counted && m_moreRows; }
+    void fetchMore();
     // Columns whose totals the aggregate query computes along with the count.
     void addTotal(int position);
 
@@ -85,16 +106,16 @@ public:
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
-    int rowCount() const { return m_rows.size(); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int rowCount() const { return m_paged ? m_count : int(m_rows.size()); }
+    bool isEmpty() const { return rowCount() == 0; }
     int currentRow() const { return m_current; }
     bool setCurrentRow(int row);
     bool first() { return setCurrentRow(0); }
-    bool last() { return setCurrentRow(m_rows.size() - 1); }
+    bool last();
     bool next() { return setCurrentRow(m_current + 1); }
     bool prior() { return setCurrentRow(m_current - 1); }
     bool atFirst() const { return m_current <= 0; }
-    bool atLast() const { return m_current >= m_rows.size() - 1; }
+    bool atLast() const { return m_current >= rowCount() - 1 && !canFetchMore(); }
     // Moves to the first row whose field equals the value; false if none.
     bool locate(const QString &field, const QVariant &value);
 
@@ -134,11 +155,31 @@ signals:
     void rowChanged(int row);
     void posted();
     void totalsChanged();
+    // Rows were added at or dropped from the end of a paged list, as its
+    // count came or more rows were read; the rows before stay as they were.
+    void countChanged();
 
 private:
+    struct Page {
+        QVector<Row> rows;
+        quint64 used = 0;
+    };
     bool read();
     bool readAll();
-    bool readCount(int *count);
+    bool readFirstPage();
+    bool readPage(int offset, int limit, bool reverse, QVector<Row> *rows) const;
+    void storePage(int page, QVector<Row> rows) const;
+    void dropPagesFrom(int page);
+    int loadedPosition(const QVariantList &key) const;
+    bool allLoaded() const;
+    QString aggregateSql(QList<int> *positions) const;
+    bool aggregateHere(QVariantList *values, QList<int> *positions);
+    void countRows();
+    void cancelCount();
+    void onCounted(quint64 id);
+    void applyCount(const QVariantList &values, const QList<int> &positions);
+    void sumLoadedRows();
+    bool placeRow(const QVariantList &key, bool knownBefore, int oldPos, const Row *old, bool makeCurrent);
     bool selection(QString *where, QVariantList *binds, bool *empty) const;
     QList<int> orderPositions() const;
     QString orderBy(bool reverse) const;
@@ -168,13 +209,21 @@ private:
     mutable QList<int> m_totalPositions;
     WriteGuard m_writeGuard;
 
-    // Rows in order; in a paged dataset a row not read yet is empty.
+    // Rows in order, when the dataset is not paged.
     mutable QVector<Row> m_rows;
-    mutable int m_loadedRows = 0;
+    // A paged reading: the pages read lately by number, and how many rows
+    // the list has (or, until counted, how many are known).
+    mutable std::map<int, Page> m_pages;
+    mutable quint64 m_pageClock = 0;
+    int m_count = 0;
+    bool m_counted = true;
+    bool m_moreRows = false;
+    QPointer<ListCounter> m_counter;
+    std::shared_ptr<ListCounter::Job> m_countJob;
+    QList<int> m_countPositions;
     bool m_paged = false;               // the current reading is paged
     QString m_where;                    // the condition of the current reading
     QVariantList m_whereBinds;
-    static constexpr int kMaxLoadedRows = 20000;
     mutable QHash<int, QVariant> m_totals;  // stored totals of a paged reading
     int m_current = -1;
     State m_state = State::Inactive;

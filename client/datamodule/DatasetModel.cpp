@@ -41,6 +41,7 @@ void DatasetModel::connectDataset()
     m_shownRows = displayRows();
     connect(m_dataset, &Dataset::rowsReset, this, &DatasetModel::syncRows);
     connect(m_dataset, &Dataset::stateChanged, this, &DatasetModel::syncRows);
+    connect(m_dataset, &Dataset::countChanged, this, &DatasetModel::countMoved);
     connect(m_dataset, &Dataset::totalsChanged, this, &DatasetModel::dataMoved);
     connect(m_dataset, &Dataset::rowChanged, this, [this](int row) {
         m_sums.clear();
@@ -81,6 +82,37 @@ void DatasetModel::syncRows()
         emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
     }
     emit footerChanged();
+}
+
+// Rows come or go at the end of the list; the view keeps its place and an
+// open editor, and a row being inserted stays last.
+void DatasetModel::countMoved()
+{
+    m_sums.clear();
+    const int inserting = m_dataset->state() == Dataset::State::Insert ? 1 : 0;
+    const int before = std::max(m_shownRows - inserting, 0);
+    const int after = m_dataset->rowCount();
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_shownRows = after + inserting;
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_shownRows = after + inserting;
+        endRemoveRows();
+    }
+    emit footerChanged();
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataset && m_dataset->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        m_dataset->fetchMore();
 }
 
 void DatasetModel::dataMoved()
@@ -279,6 +311,9 @@ QString DatasetModel::sumText(int c) const
 {
     // The dataset adds up every row, read or not, and what is being typed.
     const QVariant sum = m_dataset->total(m_positions[c]);
+    // Not added up yet: the footer fills in when the totals come.
+    if (!sum.isValid())
+        return {};
     if (m_dataset->table().columns.at(m_positions[c]).type == schema::ColumnType::Money)
         return sum.value<Money>().toDisplayString();
     return QString::number(sum.toLongLong());

@@ -57,6 +57,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A long list shows rows past its first page while it is being counted.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 signals:
     // A cell was typed into (after the dataset took the value).
@@ -67,6 +70,7 @@ private:
     void connectDataset();
     int displayRows() const;
     void syncRows();
+    void countMoved();
     void dataMoved();
     QString sumText(int c) const;
 

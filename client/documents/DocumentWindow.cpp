@@ -106,6 +106,8 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
         updatePanels();
     });
     connect(m_header, &Dataset::stateChanged, this, [this] { showHeader(); });
+    // A long list's count comes after its first rows.
+    connect(m_header, &Dataset::countChanged, this, [this] { updatePanels(); });
     connect(m_lines, &Dataset::rowsReset, this, [this] { updatePanels(); });
     connect(m_lines, &Dataset::stateChanged, this, [this] {
         // What a new line holds before anything is entered into it.

@@ -57,6 +57,7 @@ void RecordNavigator::setList(Dataset *list)
     if (list) {
         m_connections << connect(list, &Dataset::currentChanged, this, &RecordNavigator::update)
                       << connect(list, &Dataset::rowsReset, this, &RecordNavigator::update)
+                      << connect(list, &Dataset::countChanged, this, &RecordNavigator::update)
                       << connect(list, &Dataset::stateChanged, this, &RecordNavigator::update)
                       << connect(list, &QObject::destroyed, this, &RecordNavigator::update);
     }

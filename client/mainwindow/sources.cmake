@@ -13,6 +13,7 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RecordNavigator.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordNavigator.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shell.h
+  ${CMAKE_CURRENT_LIST_DIR}/StartUp.cpp ${CMAKE_CURRENT_LIST_DIR}/StartUp.h
   ${CMAKE_CURRENT_LIST_DIR}/StateCommands.cpp ${CMAKE_CURRENT_LIST_DIR}/StateCommands.h
   ${CMAKE_CURRENT_LIST_DIR}/StatusPanels.cpp ${CMAKE_CURRENT_LIST_DIR}/StatusPanels.h
   ${CMAKE_CURRENT_LIST_DIR}/WindowRegistry.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowRegistry.h

@@ -6,6 +6,7 @@
 #include "client/documents/SizeHeadings.h"
 #include "client/reports/PivotResultModel.h"
 #include "client/reports/PivotService.h"
+#include "client/reports/ReportExport.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
 #include "client/reports/TopGoodsChart.h"
@@ -34,6 +35,14 @@
 #include <atomic>
 
 using Command = PivotReportDescription::Command;
+
+namespace {
+// An export carries the report's title and criteria, as the CLI's does.
+GridExportAction::Prepare exportHeading(const PivotReportWindow *w)
+{
+    return [w](GridExporter::Table &t) { ReportExport::prepare(t, w->description(), w->pivotCriteria(), w->goods()); };
+}
+}  // namespace
 
 PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, QWidget *parent)
     : BusinessWindow(description.objectName, description.caption, parent), m_d(description),
@@ -81,7 +90,7 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
         columns << DataGrid::Column{m_model->column(c.field), {}, c.width, DataGrid::Unit::Characters, c.hidden};
     m_grid->setColumns(columns);
     m_grid->setFrozenColumns(1);
-    m_export = GridExportAction::attach(m_grid, m_d.caption);
+    m_export = GridExportAction::attach(m_grid, m_d.caption, exportHeading(this));
     layout->addWidget(m_grid, 1);
 
     auto *status = new QStatusBar(this);
@@ -373,7 +382,10 @@ void PivotReportWindow::print()
         Prompt::info(QStringLiteral("没有打印机，已打印到文件：") + QDir::toNativeSeparators(file), Prompt::defaultCaption(), this);
 }
 
-bool PivotReportWindow::exportTo(const QString &file) { return GridExportAction::save(*m_grid, m_d.caption, file); }
+bool PivotReportWindow::exportTo(const QString &file)
+{
+    return GridExportAction::save(*m_grid, m_d.caption, file, exportHeading(this));
+}
 
 void PivotReportWindow::exportGrid() { m_export->trigger(); }
 

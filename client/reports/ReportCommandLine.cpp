@@ -4,6 +4,7 @@
 #include "client/reports/PivotReportDescription.h"
 #include "client/reports/PivotResultModel.h"
 #include "client/reports/PivotService.h"
+#include "client/reports/ReportExport.h"
 #include "client/session/LoginService.h"
 #include "client/session/RightsService.h"
 #include "platform/db/DbServer.h"
@@ -126,7 +127,8 @@ int ReportCommandLine::run(const QStringList &arguments, QIODevice *in, QIODevic
     for (const auto &c : d->columns)
         if (!c.hidden)
             columns << model.column(c.field);
-    const GridExporter::Table table = GridExporter::fromModel(model, columns);
+    GridExporter::Table table = GridExporter::fromModel(model, columns);
+    ReportExport::prepare(table, *d, criteria, goods);
 
     QString error;
     bool written = false;

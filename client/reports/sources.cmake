@@ -13,5 +13,6 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PivotReportWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/PivotReportWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterReportWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportCommandLine.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportCommandLine.h
+  ${CMAKE_CURRENT_LIST_DIR}/ReportExport.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportExport.h
   ${CMAKE_CURRENT_LIST_DIR}/TopGoodsChart.cpp ${CMAKE_CURRENT_LIST_DIR}/TopGoodsChart.h
 )

@@ -5,6 +5,7 @@
 #include "client/session/DialogParts.h"
 #include "client/session/LoginAttempts.h"
 #include "client/session/LoginService.h"
+#include "client/session/StartupTrace.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Prompt.h"
 
@@ -132,9 +133,12 @@ void LoginWindow::tryLogin()
         reject();
         return;
     }
+    if (m_kind.startUp)
+        StartupTrace::start();
     const LoginResult r = LoginService::check(m_dm.database(), m_user->currentText(), m_password->text());
     if (r.outcome != LoginResult::Outcome::UnknownName && r.outcome != LoginResult::Outcome::WrongPassword)
         m_attempts.giveBack();
+    StartupTrace::mark("password checked");
     switch (r.outcome) {
     case LoginResult::Outcome::Failed:
         Prompt::error(r.message, this);
@@ -171,6 +175,7 @@ void LoginWindow::tryLogin()
     m_password->clear();
     m_succeeded = true;
     accept();
+    StartupTrace::mark("login accepted");
 }
 
 void LoginWindow::done(int result)

@@ -18,4 +18,5 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LoginWindowKind.cpp ${CMAKE_CURRENT_LIST_DIR}/LoginWindowKind.h
   ${CMAKE_CURRENT_LIST_DIR}/PasswordWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/PasswordWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/SplashWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SplashWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/StartupTrace.cpp ${CMAKE_CURRENT_LIST_DIR}/StartupTrace.h
 )

@@ -204,6 +204,18 @@ const schema::Database *layoutOf(QSqlDatabase database)
     return nullptr;
 }
 
+Result addMissingIndexes(QSqlDatabase database, const schema::Database &layout)
+{
+    const SqlDialect &dialect = SqlDialect::of(database);
+    const QStringList live = dialect.liveIndexes(database);
+    QSqlQuery q(database);
+    for (const schema::Table &t : layout.tables)
+        for (const schema::Index &ix : t.indexes)
+            if (!live.contains(ix.name.toLower()) && !q.exec(dialect.createIndexStatement(t, ix)))
+                return failed(q, ix.name);
+    return {};
+}
+
 Result checkLayout(QSqlDatabase database, const schema::Database &layout, int version)
 {
     const SqlDialect &dialect = SqlDialect::of(database);
@@ -224,8 +236,11 @@ Result upgradeSchema(QSqlDatabase database)
     const SqlDialect &dialect = SqlDialect::of(database);
     // Databases made before versions were recorded hold the tables of version 1.
     auto recorded = [&] { return std::max(dialect.schemaVersion(database), 1); };
-    if (!layout || recorded() >= layout->version)
+    if (!layout)
         return {};
+    // An index added later needs no new version: the set gets it here.
+    if (recorded() >= layout->version)
+        return addMissingIndexes(database, *layout);
     TransactionGuard tx(database);
     if (!tx.isActive())
         return Result::fromSqlError(tx.error());
@@ -240,7 +255,13 @@ Result upgradeSchema(QSqlDatabase database)
         return {};
     for (const schema::Table &t : layout->tables) {
         const QStringList live = dialect.liveColumns(database, t.name);
-        bool added = false;
+        if (live.isEmpty()) {
+            // A table that came with a later version.
+            for (const QString &statement : dialect.createTableStatements(t))
+                if (!q.exec(statement))
+                    return failed(q, t.name);
+            continue;
+        }
         for (const schema::Column &c : t.columns) {
             if (c.since <= from || live.contains(c.name, Qt::CaseInsensitive))
                 continue;
@@ -252,20 +273,10 @@ Result upgradeSchema(QSqlDatabase database)
                 if (!q.exec())
                     return failed(q, t.name);
             }
-            added = true;
-        }
-        if (!added)
-            continue;
-        for (const schema::Index &ix : t.indexes) {
-            QStringList cols;
-            for (const QString &k : ix.columns)
-                cols << SqlDialect::quote(k);
-            if (!q.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                            .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), SqlDialect::quote(ix.name),
-                                 SqlDialect::quote(t.name), cols.join(u", "))))
-                return failed(q, t.name);
         }
     }
+    if (Result r = addMissingIndexes(database, *layout); !r)
+        return r;
     const QString version = dialect.schemaVersionStatement(database, layout->version);
     if (version.isEmpty() || !q.exec(version))
         return failed(q, QStringLiteral("version"));

@@ -28,4 +28,9 @@ Result checkLayout(QSqlDatabase database, const schema::Database &layout, int ve
 // rows hold, with their indexes. Nothing happens when it is up to date.
 Result upgradeSchema(QSqlDatabase database);
 
+// Creates the layout's indexes the database lacks: a set made before an index
+// was added to the schema gets it the first time it is opened. An index
+// changes no table, so the schema version and old backups stay as they are.
+Result addMissingIndexes(QSqlDatabase database, const schema::Database &layout);
+
 }  // namespace db

@@ -114,14 +114,17 @@ QStringList SqlDialect::createTableStatements(const schema::Table &t) const
     // The server writes no log for work tables: a run refills them anyway.
     const QString kind = t.scratch && !isSqlite() ? QStringLiteral("UNLOGGED TABLE") : QStringLiteral("TABLE");
     out << QStringLiteral("CREATE %1 %2 (%3)").arg(kind, quote(t.name), defs.join(u", "));
-    for (const schema::Index &ix : t.indexes) {
-        QStringList cols;
-        for (const QString &k : ix.columns) cols << quote(k);
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quote(ix.name), quote(t.name),
-                        cols.join(u", "));
-    }
+    for (const schema::Index &ix : t.indexes)
+        out << createIndexStatement(t, ix);
     return out;
+}
+
+QString SqlDialect::createIndexStatement(const schema::Table &t, const schema::Index &ix) const
+{
+    QStringList cols;
+    for (const QString &k : ix.columns) cols << quote(k);
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quote(ix.name), quote(t.name), cols.join(u", "));
 }
 
 static const QString kSqliteDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
@@ -339,6 +342,16 @@ QStringList SqlDialect::liveColumns(const QSqlDatabase &database, const QString 
     q.addBindValue(table);
     q.exec();
     while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+QStringList SqlDialect::liveIndexes(const QSqlDatabase &database) const
+{
+    QStringList out;
+    QSqlQuery q(database);
+    q.exec(isSqlite() ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")
+                      : QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"));
+    while (q.next()) out << q.value(0).toString().toLower();
     return out;
 }
 

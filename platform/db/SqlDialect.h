@@ -24,6 +24,7 @@ public:
     QStringList createTableStatements(const schema::Table &table) const;
     // One column as CREATE TABLE and ALTER TABLE ... ADD COLUMN write it.
     QString columnDefinition(const schema::Table &table, const schema::Column &column) const;
+    QString createIndexStatement(const schema::Table &table, const schema::Index &index) const;
     // After rows were copied in with their numbers, the next number follows them.
     QStringList resetNumbering(const schema::Table &table) const;
 
@@ -58,6 +59,8 @@ public:
     // The live tables and a table's columns in stored order.
     QStringList liveTables(const QSqlDatabase &database) const;
     QStringList liveColumns(const QSqlDatabase &database, const QString &table) const;
+    // The names of the live indexes, lower case.
+    QStringList liveIndexes(const QSqlDatabase &database) const;
 
 private:
     QString defaultLiteral(const schema::Column &column) const;

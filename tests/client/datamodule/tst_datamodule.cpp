@@ -3,6 +3,7 @@
 #include "client/datamodule/DatasetCatalog.h"
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/settings/Settings.h"
@@ -277,6 +278,7 @@ private slots:
         list->addTotal(amountAt);
         QVERIFY(list->open());
         QVERIFY(list->isPaged());
+        list->waitForCount();
         QCOMPARE(list->rowCount(), n);
         QCOMPARE(list->total(amountAt).value<Money>(), amount);
         QCOMPARE(list->total(quantityAt).toLongLong(), quantity);
@@ -304,6 +306,7 @@ private slots:
         // A document saved for the first time joins the list at its place.
         addHeaders(c, {{{"purchaseid", 1000}, {"no", "00001000"}, {"direction", 1}, {"quantitysum", 5}, {"amountsum", QVariant::fromValue(money("2.5"))}}});
         QVERIFY(list->refreshRow({1000}, true));
+        list->waitForCount();
         QCOMPARE(list->rowCount(), n + 1);
         QCOMPARE(list->currentRow(), n);
         QCOMPARE(list->total(amountAt).value<Money>(), amount + money("2.5"));
@@ -311,6 +314,7 @@ private slots:
         // One deleted before it: the cursor stays on the same document.
         c.exec(QStringLiteral("DELETE FROM \"purchase\" WHERE \"purchaseid\" = 5"));
         QVERIFY(list->refreshRow({5}));
+        list->waitForCount();
         QCOMPARE(list->rowCount(), n);
         QCOMPARE(list->value(QStringLiteral("purchaseid")).toInt(), 1000);
         QCOMPARE(list->total(quantityAt).toLongLong(), quantity + 5 - 5 % 7);
@@ -324,6 +328,7 @@ private slots:
         QVERIFY(appendRow(list, {{"purchaseid", 5}, {"direction", 1}, {"quantitysum", 7}}));
         QCOMPARE(list->currentRow(), 4);
         QCOMPARE(list->valueAt(5, noAt).toString(), QStringLiteral("00000006"));
+        list->waitForCount();
         QCOMPARE(list->total(quantityAt).toLongLong(), quantity + 5 - 5 % 7 + 7);
         QVERIFY(list->remove());
         QCOMPARE(list->total(quantityAt).toLongLong(), quantity + 5 - 5 % 7);
@@ -336,6 +341,103 @@ private slots:
         QCOMPARE(list->total(quantityAt).toLongLong(), before - stored + 1000);
         list->cancel();
         QCOMPARE(list->total(quantityAt).toLongLong(), before);
+    }
+
+    // A paged list shows its first page at once; its count and totals come
+    // afterwards from the counter's own connection. However far the cursor
+    // goes, the list holds a bounded number of pages, not a row per row.
+    void pagedListHoldsItsPagesOnly_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("rows");
+        for (const QString &b : testing::backends())
+            for (int n : {0, 1, 10, 11, 25, 1000})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 rows").arg(b).arg(n))) << b << n;
+    }
+    void pagedListHoldsItsPagesOnly()
+    {
+        QFETCH(QString, backend);
+        QFETCH(int, rows);
+        const int page = 10;
+        Connected c(backend);
+        QList<QVariantMap> headers;
+        Money amount;
+        qint64 quantity = 0;
+        for (int id = 1; id <= rows; ++id) {
+            const Money a = Money::fromUnits(qint64(id) * 12345);
+            headers << QVariantMap{{"purchaseid", id}, {"no", QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'))},
+                                   {"direction", 1}, {"quantitysum", id % 7}, {"amountsum", QVariant::fromValue(a)}};
+            amount += a;
+            quantity += id % 7;
+        }
+        // Neither a draft nor a return is listed, nor counted.
+        headers << QVariantMap{{"purchaseid", -1}, {"direction", 1}, {"quantitysum", 1000}}
+                << QVariantMap{{"purchaseid", 99999}, {"direction", -1}, {"quantitysum", 1000}};
+        addHeaders(c, headers);
+        Dataset *list = c.dm.dataset(QStringLiteral("wwTable35"));
+        list->setPageSize(page);
+        const int amountAt = list->fieldIndex(QStringLiteral("amountsum")), quantityAt = list->fieldIndex(QStringLiteral("quantitysum"));
+        const int noAt = list->fieldIndex(QStringLiteral("no"));
+        list->addTotal(amountAt);
+        list->addTotal(quantityAt);
+        QSignalSpy counted(list, &Dataset::countChanged);
+        QVERIFY(list->open());
+        QCOMPARE(list->pagesHeld(), rows > 0 ? 1 : 0);
+        const auto no = [](int row) { return QStringLiteral("%1").arg(row + 1, 8, 10, QLatin1Char('0')); };
+        if (rows > page) {
+            // The first page is there; the count is still being worked out.
+            QVERIFY(!list->isCounted());
+            QCOMPARE(list->rowCount(), page);
+            QVERIFY(!list->total(amountAt).isValid());
+            QCOMPARE(list->valueAt(page - 1, noAt).toString(), no(page - 1));
+            QVERIFY(!list->atLast());
+            // Scrolling on before it comes reads the next page.
+            list->fetchMore();
+            QCOMPARE(list->rowCount(), std::min(2 * page, rows));
+            QTRY_VERIFY(list->isCounted());
+            QVERIFY(counted.count() >= 1);
+        } else {
+            QVERIFY(list->isCounted());
+        }
+        QCOMPARE(list->rowCount(), rows);
+        QCOMPARE(list->total(amountAt).value<Money>(), amount);
+        QCOMPARE(list->total(quantityAt).toLongLong(), quantity);
+
+        int most = list->pagesHeld();
+        for (int r = 0; r < rows; ++r) {
+            QCOMPARE(list->valueAt(r, noAt).toString(), no(r));
+            most = std::max(most, list->pagesHeld());
+        }
+        QCOMPARE(most, std::min((rows + page - 1) / page, Dataset::kMaxPages));
+        // Back to the top and to the end: pages let go are read again.
+        if (rows > 0) {
+            QCOMPARE(list->valueAt(0, noAt).toString(), no(0));
+            QVERIFY(list->last());
+            QCOMPARE(list->currentRow(), rows - 1);
+            QCOMPARE(list->value(QStringLiteral("no")).toString(), no(rows - 1));
+        }
+        QVERIFY(list->pagesHeld() <= Dataset::kMaxPages);
+    }
+
+    // A set made before the lists' date indexes were added gets them when it
+    // is next opened; its schema version stays.
+    void missingIndexesAreAddedOnConnect_data() { testing::addBackendRows(); }
+    void missingIndexesAreAddedOnConnect()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        const db::SqlDialect &dialect = db::SqlDialect::of(c.dm.database());
+        const int version = dialect.schemaVersion(c.dm.database());
+        for (const char *index : {"purchase_date", "receival_date"})
+            c.exec(QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(index)));
+        QVERIFY(!dialect.liveIndexes(c.dm.database()).contains(QStringLiteral("purchase_date")));
+        c.dm.disconnectAccountSet();
+        QVERIFY(c.dm.connectAccountSet().ok());
+        const QStringList live = dialect.liveIndexes(c.dm.database());
+        for (const schema::Table &t : schema::accountSet().tables)
+            for (const schema::Index &ix : t.indexes)
+                QVERIFY2(live.contains(ix.name.toLower()), qPrintable(ix.name));
+        QCOMPARE(dialect.schemaVersion(c.dm.database()), version);
     }
 
     void postingErrorsSpeakTheDatasetsWords_data()

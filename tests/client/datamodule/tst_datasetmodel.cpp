@@ -10,6 +10,8 @@
 #include "tests/support/TestFixture.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using testing::Fixture;
@@ -129,6 +131,43 @@ private slots:
         QCOMPARE(m.index(0, 0).data(GridRole::MaxLength).toInt(), 20);
         QCOMPARE(m.index(0, 1).data(GridRole::MaxLength).toInt(), 30);
         QVERIFY(!m.index(0, 2).data(GridRole::MaxLength).isValid());
+    }
+
+    // A long list's grid shows its first page, then grows at the end when the
+    // count comes: no reset, so the view keeps its place; the footer fills in.
+    void countComesAfterTheFirstPage_data() { testing::addBackendRows(); }
+    void countComesAfterTheFirstPage()
+    {
+        QFETCH(QString, backend);
+        Materials f(backend);
+        const int rows = 35;
+        QSqlQuery q(f.dm.database());
+        q.prepare(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"no\", \"direction\", \"amountsum\") VALUES (?, ?, 1, ?)"));
+        for (int id = 1; id <= rows; ++id) {
+            q.addBindValue(id);
+            q.addBindValue(QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("%1.50").arg(id));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        Dataset *list = f.dm.dataset(QStringLiteral("wwTable35"));
+        list->setPageSize(10);
+        GridColumn amount = column(QStringLiteral("amountsum"), QStringLiteral("金额"));
+        amount.total = true;
+        DatasetModel m(list, {column(QStringLiteral("no"), QStringLiteral("单号")), amount});
+        QVERIFY(list->open());
+        QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+        QCOMPARE(m.rowCount(), 10);
+        QVERIFY(footer(m, 1).isEmpty());
+        QVERIFY(m.canFetchMore({}));
+        QTRY_COMPARE(m.rowCount(), rows);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 10);
+        QCOMPARE(inserted.at(0).at(2).toInt(), rows - 1);
+        QVERIFY(!m.canFetchMore({}));
+        QCOMPARE(footer(m, 1), QStringLiteral("647.50"));  // 1 + ... + 35, and 35 halves
+        QCOMPARE(m.index(rows - 1, 0).data().toString(), QStringLiteral("00000035"));
     }
 };
 

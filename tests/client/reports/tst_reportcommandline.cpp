@@ -2,6 +2,7 @@
 // same account set; the workbook read back with a spreadsheet reader.
 #include "client/datamodule/DataModule.h"
 #include "client/documents/CriteriaStrip.h"
+#include "client/documents/DatePicker.h"
 #include "client/reports/PivotReportWindow.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/settings/Settings.h"
@@ -180,8 +181,13 @@ void ReportCommandLineTest::sameRowsAndFooterAsTheWindow()
 
     const QString text = QString::fromUtf8(all.out.mid(3));
     QVERIFY(all.out.startsWith("\xEF\xBB\xBF"));
+    // Title, criteria as printed and the day above the table; a size column
+    // no group uses is titled "未定义".
     QCOMPARE(text.split(QStringLiteral("\r\n")),
-             QStringList({"货品编码,货品名称,货品型号,单  位,颜  色,\"S\n28\",\"M\n29\",\"L\n30\",\"XL\n \",\" \n \",\" \n \",\" \n \",\" \n \",数  量,金  额",
+             QStringList({"销售综合查询表", "开始日期：  结束日期： 客户名称： 类别： 部门名称：",
+                          "经手人：     货品名称：    货品颜色：    方式：   品牌名称：",
+                          "导出日期：" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), "",
+                          "货品编码,货品名称,货品型号,单  位,颜  色,\"S\n28\",\"M\n29\",\"L\n30\",\"XL\n \",未定义,未定义,未定义,未定义,数  量,金  额",
                           "A001,衬衫,M-1,件,01,2,5,6,2,0,0,0,0,15,\"1,500.00\"",
                           "A001,衬衫,M-1,件,02,0,1,0,0,0,0,0,0,1,95.50",
                           "S1,衬衫,M-1,件,红',0,2,2,0,0,0,0,0,4,480.00",
@@ -198,6 +204,8 @@ void ReportCommandLineTest::sameRowsAndFooterAsTheWindow()
     w.goodsCriteria()->findChild<QToolButton *>("SearchButton")->click();
     QVERIFY(w.exportTo(dir.filePath("all.csv")));
     w.headerCriteria()->findChild<QComboBox *>("wwDBComboBox1")->setEditText("批发");
+    for (const char *picker : {"wwDBDateTimePicker1", "wwDBDateTimePicker2"})
+        w.headerCriteria()->findChild<DatePicker *>(picker)->setValue(QDate(2026, 3, 1));
     w.goodsCriteria()->findChild<QComboBox *>("ColourCriterion")->setEditText("01");
     w.goodsCriteria()->findChild<QToolButton *>("SearchButton")->click();
     QVERIFY(w.exportTo(dir.filePath("filtered.csv")));
@@ -207,6 +215,9 @@ void ReportCommandLineTest::sameRowsAndFooterAsTheWindow()
         QCOMPARE(saved.readAll(), run->out);
     }
     QVERIFY(QString::fromUtf8(filtered.out).contains(QStringLiteral("\r\n合计,,,,,2,5,6,2,0,0,0,0,15,\"1,500.00\"\r\n")));
+    QVERIFY(QString::fromUtf8(filtered.out).contains(
+        QStringLiteral("\r\n开始日期：2026-03-01  结束日期：2026-03-01 客户名称： 类别：批发 部门名称：\r\n"
+                       "经手人：     货品名称：    货品颜色：01    方式：   品牌名称：\r\n")));
 }
 
 void ReportCommandLineTest::workbookReadsBack()
@@ -219,22 +230,28 @@ void ReportCommandLineTest::workbookReadsBack()
     QCOMPARE(r.exit, 0);
     QVERIFY(r.out.isEmpty());
     const QJsonArray rows = readWorkbook(file);
-    QCOMPARE(rows.size(), 5);  // titles, three rows, footer
+    QCOMPARE(rows.size(), 10);  // title, two criteria lines, date, a blank row, titles, three rows, footer
     const auto cell = [&rows](int row, int column) { return rows.at(row).toArray().at(column).toObject(); };
-    QCOMPARE(cell(0, 0)["v"].toString(), QStringLiteral("货品编码"));
-    QCOMPARE(cell(0, 5)["v"].toString(), QStringLiteral("S\n28"));
-    QCOMPARE(cell(0, 14)["v"].toString(), QStringLiteral("金  额"));
+    QCOMPARE(cell(0, 0)["v"].toString(), QStringLiteral("销售综合查询表"));
     QVERIFY(cell(0, 0)["b"].toBool());
-    QCOMPARE(cell(1, 4)["v"].toString(), QStringLiteral("01"));
-    QCOMPARE(cell(1, 13)["v"].toDouble(), 15.0);
-    QCOMPARE(cell(1, 14)["v"].toDouble(), 1500.0);
-    QCOMPARE(cell(1, 14)["f"].toString(), QStringLiteral("#,##0.00"));
-    QCOMPARE(cell(3, 4)["v"].toString(), QStringLiteral("红'"));
-    QCOMPARE(cell(4, 0)["v"].toString(), QStringLiteral("合计"));
-    QVERIFY(cell(4, 0)["b"].toBool());
-    QCOMPARE(cell(4, 13)["v"].toDouble(), 20.0);
-    QCOMPARE(cell(4, 14)["v"].toDouble(), 2075.5);
-    QCOMPARE(cell(4, 14)["f"].toString(), QStringLiteral("#,##0.00"));
+    QCOMPARE(cell(1, 0)["v"].toString(), QStringLiteral("开始日期：  结束日期： 客户名称： 类别： 部门名称："));
+    QCOMPARE(cell(3, 0)["v"].toString(), "导出日期：" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    const int top = 5;
+    QCOMPARE(cell(top, 0)["v"].toString(), QStringLiteral("货品编码"));
+    QCOMPARE(cell(top, 5)["v"].toString(), QStringLiteral("S\n28"));
+    QCOMPARE(cell(top, 9)["v"].toString(), QStringLiteral("未定义"));
+    QCOMPARE(cell(top, 14)["v"].toString(), QStringLiteral("金  额"));
+    QVERIFY(cell(top, 0)["b"].toBool());
+    QCOMPARE(cell(top + 1, 4)["v"].toString(), QStringLiteral("01"));
+    QCOMPARE(cell(top + 1, 13)["v"].toDouble(), 15.0);
+    QCOMPARE(cell(top + 1, 14)["v"].toDouble(), 1500.0);
+    QCOMPARE(cell(top + 1, 14)["f"].toString(), QStringLiteral("#,##0.00"));
+    QCOMPARE(cell(top + 3, 4)["v"].toString(), QStringLiteral("红'"));
+    QCOMPARE(cell(top + 4, 0)["v"].toString(), QStringLiteral("合计"));
+    QVERIFY(cell(top + 4, 0)["b"].toBool());
+    QCOMPARE(cell(top + 4, 13)["v"].toDouble(), 20.0);
+    QCOMPARE(cell(top + 4, 14)["v"].toDouble(), 2075.5);
+    QCOMPARE(cell(top + 4, 14)["f"].toString(), QStringLiteral("#,##0.00"));
 }
 
 QTEST_MAIN(ReportCommandLineTest)
