@@ -118,6 +118,66 @@ Result RowGateway::insert(QVariantList &row)
     return {};
 }
 
+Result RowGateway::insertMany(QList<QVariantList> &rows)
+{
+    const SqlDialect &dialect = SqlDialect::of(m_db);
+    const int n = m_table.columns.size();
+    int autoIndex = -1;
+    QStringList cols, marks;
+    for (int i = 0; i < n; ++i) {
+        const schema::Column &c = m_table.columns.at(i);
+        if (c.autoNumber)
+            autoIndex = i;
+        cols << SqlDialect::quote(c.name);
+        marks << dialect.insertPlaceholder(c);
+    }
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(SqlDialect::quote(m_table.name), cols.join(u','));
+    const QString tuple = u'(' + marks.join(u',') + u')';
+    const int perStatement = dialect.rowsPerInsert(m_table);
+    QList<const QVariantList *> batch;
+    batch.reserve(perStatement);
+    QVariantList binds;
+    auto flush = [&]() -> Result {
+        if (batch.isEmpty())
+            return {};
+        binds.clear();
+        binds.reserve(batch.size() * n);
+        for (const QVariantList *row : std::as_const(batch))
+            for (int i = 0; i < n; ++i)
+                binds << bind(i, row->value(i));
+        QString sql = head;
+        sql.reserve(head.size() + batch.size() * (tuple.size() + 1));
+        for (int r = 0; r < batch.size(); ++r) {
+            if (r > 0)
+                sql += u',';
+            sql += tuple;
+        }
+        batch.clear();
+        QSqlQuery *q = nullptr;
+        if (Result r = run(m_db, sql, binds, &q); !r)
+            return r;
+        q->finish();
+        return {};
+    };
+    for (QVariantList &row : rows) {
+        while (row.size() < n)
+            row << QVariant();
+        if (Result r = checkRow(row); !r)
+            return r;
+        // The database numbers the row: only a statement of its own hands the number back.
+        if (autoIndex >= 0 && (!row.at(autoIndex).isValid() || row.at(autoIndex).isNull())) {
+            if (Result r = insert(row); !r)
+                return r;
+            continue;
+        }
+        batch << &row;
+        if (batch.size() == perStatement)
+            if (Result r = flush(); !r)
+                return r;
+    }
+    return flush();
+}
+
 Result RowGateway::update(const QVariantList &original, const QVariantList &row)
 {
     if (Result r = checkRow(row); !r)

@@ -25,6 +25,10 @@ public:
     // NULL numbered or defaulted columns are left to the database; the number
     // it gives and "now" stamps are written back into row.
     Result insert(QVariantList &row);
+    // Inserts the rows with every column given, several rows to a statement
+    // (restore and other bulk copies); refused as insert() refuses. A NULL
+    // takes the column's default; a row without its number goes alone.
+    Result insertMany(QList<QVariantList> &rows);
     // Writes the columns that differ; the row is known by its key, or by all
     // of its values when the table has none.
     Result update(const QVariantList &original, const QVariantList &row);

@@ -1,7 +1,7 @@
 #include "platform/db/SchemaWriter.h"
 
+#include "platform/db/BulkLoader.h"
 #include "platform/db/Money.h"
-#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -167,10 +167,13 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
         read.setForwardOnly(true);
         if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlDialect::quote(t.name))))
             return failed(read, t.name);
-        RowGateway writer(target, t);
-        QVariantList row;
-        row.resize(t.columns.size());
+        // One round trip per row is what made a restore onto a server slow.
+        BulkLoader writer(target, t);
+        auto written = [&](const Result &r) {
+            return r ? r : Result::failure(QStringLiteral("备份文件中 %1 表的数据不能写入（%2），不能恢复！").arg(t.name, r.message()), r.kind());
+        };
         while (read.next()) {
+            QVariantList row(t.columns.size());
             for (int i = 0; i < t.columns.size(); ++i) {
                 if (readAt[i] < 0) {
                     row[i] = t.columns[i].was;
@@ -179,11 +182,13 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
                 if (!naturalValue(read.value(readAt[i]), t.columns[i], from, &row[i]))
                     return badValue(t, t.columns[i], read.value(readAt[i]));
             }
-            if (Result r = writer.insert(row); !r)
-                return Result::failure(QStringLiteral("备份文件中 %1 表的数据不能写入（%2），不能恢复！").arg(t.name, r.message()), r.kind());
+            if (Result r = written(writer.add(std::move(row))); !r)
+                return r;
         }
         if (read.lastError().isValid())
             return failed(read, t.name);
+        if (Result r = written(writer.finish()); !r)
+            return r;
         QSqlQuery reset(target);
         for (const QString &statement : to.resetNumbering(t))
             if (!reset.exec(statement))

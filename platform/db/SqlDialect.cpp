@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace db {
@@ -69,6 +70,27 @@ QString SqlDialect::defaultLiteral(const schema::Column &c) const
     bool numeric = false;
     v.toDouble(&numeric);
     return numeric ? v : QStringLiteral("NULL");
+}
+
+int SqlDialect::rowsPerInsert(const schema::Table &table) const
+{
+    // Measured on both backends: a statement of about two thousand bound
+    // values spares nearly all per-statement cost; much longer ones cost more
+    // per value again (the server's limit is 65535, SQLite's 32766).
+    constexpr int kValues = 2000;
+    constexpr int kRows = 100;
+    const int columns = std::max<int>(1, table.columns.size());
+    return std::clamp(kValues / columns, 1, kRows);
+}
+
+QString SqlDialect::insertPlaceholder(const schema::Column &c) const
+{
+    if (c.defaultValue.isEmpty())
+        return QStringLiteral("?");
+    // The server types a parameter by what surrounds it; the cast keeps it the column's.
+    if (isSqlite())
+        return QStringLiteral("COALESCE(?, %1)").arg(defaultLiteral(c));
+    return QStringLiteral("COALESCE(CAST(? AS %1), %2)").arg(columnType(c), defaultLiteral(c));
 }
 
 QStringList SqlDialect::resetNumbering(const schema::Table &t) const

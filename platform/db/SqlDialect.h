@@ -37,6 +37,12 @@ public:
     QString nullSafeEquals(const QString &quotedColumn) const;
     // Suffix of an INSERT that hands back the numbered column, if needed.
     QString returning(const QString &column) const;
+    // How many rows one multi-row INSERT into the table may carry: its bound
+    // values stay within what the backend takes in one statement.
+    int rowsPerInsert(const schema::Table &table) const;
+    // The placeholder of a column in a multi-row INSERT: a NULL takes the
+    // column's default, as a single-row insert that leaves it out would.
+    QString insertPlaceholder(const schema::Column &column) const;
 
     // Starts a writing transaction: SQLite takes the write lock at once.
     QString beginWrite() const;
