@@ -1,6 +1,6 @@
 #include "bench/BenchLogin.h"
 
-#include "client/session/LoginService.h"
+#include "engine/session/LoginService.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/SqlDialect.h"
 

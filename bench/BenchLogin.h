@@ -1,7 +1,7 @@
 #pragma once
 // Operators for the benchmarks, logged in the only way there is: through
 // LoginService with a password the benchmark gave them.
-#include "client/session/OperatorSession.h"
+#include "engine/session/OperatorSession.h"
 #include "platform/db/DbError.h"
 
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
 #include "bench/Clerk.h"
 
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/DocumentStore.h"
-#include "client/documents/TradeKinds.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "engine/documents/DocumentStore.h"
+#include "engine/trade/TradeKinds.h"
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
 

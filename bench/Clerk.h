@@ -2,7 +2,7 @@
 // A clerk entering purchase receipts through the document services, as the
 // receipt window does: the master data the receipts name, and one receipt of
 // three lines (one per colour) from draft to audit.
-#include "client/session/OperatorSession.h"
+#include "engine/session/OperatorSession.h"
 #include "platform/db/DbError.h"
 
 #include <QSqlDatabase>

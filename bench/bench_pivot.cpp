@@ -22,7 +22,7 @@
 #include "bench/BenchServer.h"
 #include "bench/Rounds.h"
 #include "bench/StockJournal.h"
-#include "client/reports/PivotService.h"
+#include "engine/reports/PivotService.h"
 #include "platform/db/DbServer.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"

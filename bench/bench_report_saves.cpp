@@ -16,7 +16,7 @@
 #include "bench/Clerk.h"
 #include "bench/Rounds.h"
 #include "bench/StockJournal.h"
-#include "client/reports/PivotService.h"
+#include "engine/reports/PivotService.h"
 #include "platform/db/DbServer.h"
 #include "platform/settings/Settings.h"
 

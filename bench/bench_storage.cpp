@@ -20,7 +20,7 @@
 #include "bench/BenchFigures.h"
 #include "bench/BenchServer.h"
 #include "bench/SyntheticAccountSet.h"
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "platform/db/DbServer.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/settings/Settings.h"

@@ -1,12 +1,12 @@
 // tradedesk: splash, account-set choice, login, then the main window.
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "client/mainwindow/MainWindow.h"
 #include "client/mainwindow/StartUp.h"
-#include "client/mainwindow/WindowRegistry.h"
+#include "client/FeatureWindows.h"
 #include "client/reports/ReportCommandLine.h"
 #include "client/session/AccountSetWindow.h"
 #include "client/session/ClientStyle.h"
-#include "client/session/LoginAttempts.h"
+#include "engine/session/LoginAttempts.h"
 #include "client/session/LoginWindow.h"
 #include "client/session/SplashWindow.h"
 #include "platform/log/ErrorLog.h"
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Localization::install(app);
     ClientStyle::apply(app);
-    WindowRegistry::registerAll();
+    registerFeatureWindows();
 
     auto splash = std::make_unique<SplashWindow>();
     splash->show();

@@ -1,7 +1,7 @@
 #include "platform/db/StorageTexts.h"
 #include "setmanager/AccountSets.h"
 
-#include "client/session/LoginService.h"
+#include "engine/session/LoginService.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/PasswordRule.h"
 #include "platform/db/BackupFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Creating, deleting, backing up and restoring account sets on one server,
 // keeping the catalogue in step. No widgets: failures carry the text to show.
-#include "client/warehouse/StockNoteCheck.h"
+#include "engine/warehouse/StockNoteCheck.h"
 #include "platform/db/DbServer.h"
 #include "platform/settings/Settings.h"
 #include "setmanager/Catalogue.h"

@@ -3,8 +3,8 @@
 
 #include "setmanager/SampleSettlements.h"
 
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/TradeKinds.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "engine/trade/TradeKinds.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "schema/Schema.h"

@@ -2,7 +2,7 @@
 // A small garment wholesaler to look at: sizes, goods with colours and
 // materials, partners, organisation, settlement methods and a few saved
 // purchase receipts and sales deliveries.
-#include "client/session/OperatorSession.h"
+#include "engine/session/OperatorSession.h"
 #include "platform/db/DbError.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 // "备份和恢复": a small dialog of its own that opens the backup or the
 // restore window. Freed when closed.
-#include "client/mainwindow/BusinessWindow.h"
+#include "client/frame/BusinessWindow.h"
 
 class DataModule;
 class QPushButton;

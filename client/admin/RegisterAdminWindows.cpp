@@ -1,9 +1,9 @@
+#include "client/admin/AdminWindows.h"
 #include "client/admin/BackupChoiceWindow.h"
 #include "client/admin/RightsWindow.h"
-#include "client/datamodule/DataModule.h"
-#include "client/mainwindow/WindowRegistry.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/WindowRegistry.h"
 
-// Adds the finished administration windows to the registry.
 void registerAdminWindows()
 {
     WindowRegistry::add({QStringLiteral("600"), QStringLiteral("TForm33"), false,

@@ -1,6 +1,6 @@
 #include "client/admin/RightsModel.h"
 
-#include "client/datamodule/Dataset.h"
+#include "engine/data/Dataset.h"
 
 QVariant RightsModel::data(const QModelIndex &index, int role) const
 {

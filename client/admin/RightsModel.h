@@ -2,7 +2,7 @@
 // An operator's rights rows as a grid model: "菜单名称" and the check box
 // "权限". Ticks stay in the model until they are taken for saving; a NULL
 // right shows unticked.
-#include "client/session/RightsService.h"
+#include "engine/session/RightsService.h"
 
 #include <QAbstractTableModel>
 

@@ -1,7 +1,7 @@
 #include "client/admin/SetBackupWindow.h"
 
-#include "client/admin/AccountSetBackup.h"
-#include "client/datamodule/DataModule.h"
+#include "engine/admin/AccountSetBackup.h"
+#include "engine/data/DataModule.h"
 #include "client/frame/LoggedIn.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Prompt.h"

@@ -1,6 +1,6 @@
 #include "client/admin/SetFileDialog.h"
 
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "client/session/DialogParts.h"
 #include "platform/ui/Prompt.h"
 

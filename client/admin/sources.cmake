@@ -1,16 +1,11 @@
-# Engine: services and what they share; no widgets.
-target_sources(durora_engine PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/AccountSetBackup.cpp ${CMAKE_CURRENT_LIST_DIR}/AccountSetBackup.h
-  ${CMAKE_CURRENT_LIST_DIR}/OperatorService.cpp ${CMAKE_CURRENT_LIST_DIR}/OperatorService.h
-)
 # Windows.
 target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BackupChoiceWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/BackupChoiceWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordFormModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordFormModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterAdminWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/AdminWindows.h
   ${CMAKE_CURRENT_LIST_DIR}/RightsModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RightsModel.h
   ${CMAKE_CURRENT_LIST_DIR}/RightsWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/RightsWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/SetBackupWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SetBackupWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/SetFileDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/SetFileDialog.h
   ${CMAKE_CURRENT_LIST_DIR}/SetRestoreWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SetRestoreWindow.h
-  ${CMAKE_CURRENT_LIST_DIR}/RegisterAdminWindows.cpp
 )

@@ -3,9 +3,9 @@
 // kind (tables, numbering, texts, stock notes), the datasets, captions,
 // criteria, columns, header editors, command numbers and print texts.
 // DocumentWindow reads nothing else.
-#include "client/datamodule/GridColumn.h"
-#include "client/documents/CriteriaStrip.h"
-#include "client/documents/DocumentKind.h"
+#include "client/frame/GridColumn.h"
+#include "client/frame/CriteriaStrip.h"
+#include "engine/documents/DocumentKind.h"
 #include "client/documents/HeaderForm.h"
 
 #include <QColor>

@@ -5,13 +5,13 @@
 // its commands through the numbered actions the description lists; the
 // window speaks through Prompt and writes through its datasets and the
 // document services.
-#include "client/datamodule/CriteriaSource.h"
-#include "client/datamodule/DataModule.h"
+#include "engine/data/CriteriaSource.h"
+#include "engine/data/DataModule.h"
 #include "client/documents/DocumentDescription.h"
-#include "client/documents/FlagCommand.h"
+#include "engine/documents/FlagCommand.h"
 #include "client/frame/DatasetScope.h"
 #include "platform/ui/GridPrintJob.h"
-#include "client/mainwindow/BusinessWindow.h"
+#include "client/frame/BusinessWindow.h"
 
 #include <QHash>
 #include <QPointer>

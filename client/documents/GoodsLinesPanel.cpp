@@ -1,11 +1,11 @@
 #include "client/documents/GoodsLinesPanel.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/Dataset.h"
-#include "client/datamodule/DatasetModel.h"
+#include "engine/data/DataModule.h"
+#include "engine/data/Dataset.h"
+#include "client/frame/DatasetModel.h"
 #include "client/documents/GridCursorLink.h"
-#include "client/documents/PickList.h"
-#include "client/documents/SizeHeadings.h"
+#include "client/frame/PickList.h"
+#include "engine/documents/SizeHeadings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 

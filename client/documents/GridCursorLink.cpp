@@ -1,7 +1,7 @@
 #include "client/documents/GridCursorLink.h"
 
-#include "client/datamodule/Dataset.h"
-#include "client/datamodule/DatasetModel.h"
+#include "engine/data/Dataset.h"
+#include "client/frame/DatasetModel.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QItemSelectionModel>

@@ -1,8 +1,8 @@
 #include "client/documents/HeaderForm.h"
 
-#include "client/datamodule/Dataset.h"
-#include "client/documents/DatePicker.h"
-#include "client/documents/LookupField.h"
+#include "engine/data/Dataset.h"
+#include "client/frame/DatePicker.h"
+#include "client/frame/LookupField.h"
 
 #include <QComboBox>
 #include <QEvent>

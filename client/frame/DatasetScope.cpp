@@ -1,7 +1,7 @@
 #include "client/frame/DatasetScope.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/Dataset.h"
+#include "engine/data/DataModule.h"
+#include "engine/data/Dataset.h"
 #include "platform/ui/Prompt.h"
 
 bool DatasetScope::open(Dataset *dataset, QWidget *window)

@@ -1,7 +1,7 @@
 #include "client/frame/LoggedIn.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/session/SessionRights.h"
+#include "engine/data/DataModule.h"
+#include "engine/session/SessionRights.h"
 #include "platform/ui/Prompt.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // What a window hands the services that change data: the operator the last
 // login proved. Without a login there is none, and the user is told so.
-#include "client/datamodule/Dataset.h"
+#include "engine/data/Dataset.h"
 
 class DataModule;
 class OperatorSession;

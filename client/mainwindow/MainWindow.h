@@ -6,8 +6,8 @@
 // windows set the toolbar's state through the Shell the main window hands
 // them, which runs the state commands ("Button1".."Button14", QActions on
 // this window).
-#include "client/mainwindow/ChildCommands.h"
-#include "client/mainwindow/Shell.h"
+#include "client/frame/ChildCommands.h"
+#include "client/frame/Shell.h"
 #include "client/mainwindow/StateCommands.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "client/mainwindow/RecordNavigator.h"
 
-#include "client/datamodule/Dataset.h"
+#include "engine/data/Dataset.h"
 #include "client/mainwindow/Pictures.h"
 
 #include <QAbstractItemView>

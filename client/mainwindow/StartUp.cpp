@@ -1,7 +1,7 @@
 #include "client/mainwindow/StartUp.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/documents/DocumentStore.h"
+#include "engine/data/DataModule.h"
+#include "engine/documents/DocumentStore.h"
 #include "client/mainwindow/MainWindow.h"
 #include "client/session/StartupTrace.h"
 #include "platform/log/ErrorLog.h"

@@ -1,6 +1,6 @@
 #include "client/masterdata/CategoryWindow.h"
 
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "client/masterdata/MasterPage.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"

@@ -1,7 +1,7 @@
 #include "client/masterdata/ColourChartWindow.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/DatasetModel.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/DatasetModel.h"
 #include "client/masterdata/DatasetBinding.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"

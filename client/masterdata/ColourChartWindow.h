@@ -12,7 +12,7 @@
 // It opens the colour dataset when shown and closes it again when closed,
 // unless it was open already (a window behind it uses it).
 #include "client/frame/DatasetScope.h"
-#include "client/mainwindow/BusinessWindow.h"
+#include "client/frame/BusinessWindow.h"
 
 #include <QPointer>
 

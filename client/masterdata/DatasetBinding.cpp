@@ -1,6 +1,6 @@
 #include "client/masterdata/DatasetBinding.h"
 
-#include "client/datamodule/Dataset.h"
+#include "engine/data/Dataset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordInspector.h"
 

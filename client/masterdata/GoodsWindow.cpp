@@ -1,10 +1,10 @@
 #include "client/masterdata/GoodsWindow.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/DatasetModel.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/DatasetModel.h"
 #include "client/frame/LoggedIn.h"
 #include "client/masterdata/DatasetBinding.h"
-#include "client/masterdata/GoodsService.h"
+#include "engine/masterdata/GoodsService.h"
 #include "client/masterdata/MasterPage.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"

@@ -1,7 +1,7 @@
 #include "client/masterdata/MasterWindow.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/DatasetCatalog.h"
+#include "engine/data/DataModule.h"
+#include "engine/data/DatasetCatalog.h"
 #include "client/frame/CloseQuestion.h"
 #include "client/frame/LoggedIn.h"
 #include "client/frame/StatusStrip.h"

@@ -6,9 +6,9 @@
 // while editing; the question "数据已修改,是否保存？" on closing while
 // editing; Esc cancelling an edit; the status bar; and the state commands
 // Button9 when shown and Button1 when closed.
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "client/frame/DatasetScope.h"
-#include "client/mainwindow/BusinessWindow.h"
+#include "client/frame/BusinessWindow.h"
 
 #include <QPointer>
 #include <QStringList>

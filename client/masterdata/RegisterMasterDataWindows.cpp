@@ -1,12 +1,12 @@
-#include "client/datamodule/DataModule.h"
-#include "client/mainwindow/WindowRegistry.h"
+#include "client/masterdata/MasterDataWindows.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/WindowRegistry.h"
 #include "client/masterdata/CategoryDescriptions.h"
 #include "client/masterdata/CategoryWindow.h"
 #include "client/masterdata/ColourChartWindow.h"
 #include "client/masterdata/GoodsWindow.h"
 #include "client/masterdata/SizeWindow.h"
 
-// Adds the finished master-data windows to the registry.
 void registerMasterDataWindows()
 {
     WindowRegistry::add({QStringLiteral("100"), QStringLiteral("TForm5"), true,

@@ -1,7 +1,3 @@
-# Engine: services and what they share; no widgets.
-target_sources(durora_engine PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/GoodsService.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsService.h
-)
 # Windows.
 target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CategoryDescriptions.cpp ${CMAKE_CURRENT_LIST_DIR}/CategoryDescriptions.h
@@ -12,6 +8,6 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MasterPage.cpp ${CMAKE_CURRENT_LIST_DIR}/MasterPage.h
   ${CMAKE_CURRENT_LIST_DIR}/MasterWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/MasterWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/PageDescription.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterMasterDataWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/MasterDataWindows.h
   ${CMAKE_CURRENT_LIST_DIR}/SizeWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SizeWindow.h
-  ${CMAKE_CURRENT_LIST_DIR}/RegisterMasterDataWindows.cpp
 )

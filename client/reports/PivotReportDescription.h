@@ -1,8 +1,8 @@
 #pragma once
 // What makes one report window: its names, criteria, columns, texts and
 // command numbers. The four report windows differ only here.
-#include "client/documents/CriteriaStrip.h"
-#include "client/reports/PivotFamily.h"
+#include "client/frame/CriteriaStrip.h"
+#include "engine/reports/PivotFamily.h"
 
 #include <QMap>
 #include <QString>

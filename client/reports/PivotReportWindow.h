@@ -4,9 +4,9 @@
 // its result, shown in one DataGrid with the size names as column titles.
 // A run works on its own connection in a worker thread behind a progress
 // dialog that can cancel it; the window keeps the rows its run handed back.
-#include "client/mainwindow/BusinessWindow.h"
+#include "client/frame/BusinessWindow.h"
 #include "client/reports/PivotReportDescription.h"
-#include "client/reports/PivotResult.h"
+#include "engine/reports/PivotResult.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridPrintJob.h"
 

@@ -3,7 +3,7 @@
 // titles (size columns titled by the size names), ",0.00" money, the footer
 // sums of the rows shown, and the current row's colour.
 #include "client/reports/PivotReportDescription.h"
-#include "client/reports/PivotResult.h"
+#include "engine/reports/PivotResult.h"
 
 #include <QAbstractTableModel>
 

@@ -1,4 +1,5 @@
-#include "client/mainwindow/WindowRegistry.h"
+#include "client/reports/ReportWindows.h"
+#include "client/frame/WindowRegistry.h"
 #include "client/reports/PivotReportWindow.h"
 
 // Adds the four report windows to the registry under their navigation items.

@@ -3,7 +3,7 @@
 // criteria as the printed header lines show them, and the day it was saved;
 // a size column that names no size is titled "未定义". The report window and
 // "tradedesk report" both go through here, so they save the same file.
-#include "client/reports/PivotCriteria.h"
+#include "engine/reports/PivotCriteria.h"
 #include "platform/ui/GridExporter.h"
 
 #include <QDate>

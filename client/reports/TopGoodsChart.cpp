@@ -1,7 +1,7 @@
 #include "client/reports/TopGoodsChart.h"
 
 #include "client/reports/PivotResultModel.h"
-#include "client/reports/TopGoods.h"
+#include "engine/reports/TopGoods.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

@@ -1,8 +1,8 @@
 #include "client/session/AccountSetWindow.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/DatasetModel.h"
-#include "client/session/DataSources.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/DatasetModel.h"
+#include "engine/session/DataSources.h"
 #include "client/session/DialogParts.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Prompt.h"

@@ -1,8 +1,8 @@
 #include "client/session/PasswordWindow.h"
 
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "client/session/DialogParts.h"
-#include "client/session/PasswordService.h"
+#include "engine/session/PasswordService.h"
 #include "platform/ui/Prompt.h"
 
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "client/settlement/AllocationLinesPanel.h"
 
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/Dataset.h"
-#include "client/datamodule/DatasetModel.h"
-#include "client/settlement/SettlementService.h"
+#include "engine/data/DataModule.h"
+#include "engine/data/Dataset.h"
+#include "client/frame/DatasetModel.h"
+#include "engine/settlement/SettlementService.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 

@@ -7,7 +7,7 @@
 // carry-forward into the header.
 #include "client/documents/LinesPanel.h"
 #include "client/settlement/OpenDocumentsList.h"
-#include "client/settlement/SettlementTerms.h"
+#include "engine/settlement/SettlementTerms.h"
 
 class DataModule;
 class QAction;

@@ -3,7 +3,7 @@
 // its title, the documents (number, date, amount due) with the settled-end
 // ones painted red, and the buttons "确定" and "取消". Double-clicking a row
 // does what "确定" does.
-#include "client/settlement/SettlementService.h"
+#include "engine/settlement/SettlementService.h"
 
 #include <QWidget>
 

@@ -1,3 +1,4 @@
+#include "client/settlement/SettlementWindows.h"
 #include "client/documents/DescribedWindows.h"
 #include "client/settlement/SettlementDocuments.h"
 

@@ -2,7 +2,7 @@
 
 #include "client/documents/DescriptionParts.h"
 #include "client/settlement/AllocationLinesPanel.h"
-#include "client/settlement/SettlementKinds.h"
+#include "engine/settlement/SettlementKinds.h"
 
 namespace SettlementDocuments {
 

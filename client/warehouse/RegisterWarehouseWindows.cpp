@@ -1,3 +1,4 @@
+#include "client/warehouse/WarehouseWindows.h"
 #include "client/documents/DescribedWindows.h"
 #include "client/warehouse/WarehouseDocuments.h"
 

@@ -1,7 +1,7 @@
 #include "client/warehouse/WarehouseDocuments.h"
 
 #include "client/documents/DescriptionParts.h"
-#include "client/warehouse/WarehouseKinds.h"
+#include "engine/warehouse/WarehouseKinds.h"
 
 namespace WarehouseDocuments {
 

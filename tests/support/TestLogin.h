@@ -1,7 +1,7 @@
 #pragma once
 // Sessions for tests, made the only way there is: the operator gets a known
 // password and logs in through LoginService, as the login window would.
-#include "client/session/OperatorSession.h"
+#include "engine/session/OperatorSession.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -3,7 +3,7 @@
 // what the backup tests ask of it: every table's rows, and small changes
 // made through connections that are closed again at once (a connection left
 // open would count as another workstation).
-#include "client/session/LoginService.h"
+#include "engine/session/LoginService.h"
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "schema/Schema.h"

@@ -1,4 +1,4 @@
-#include "client/admin/AccountSetBackup.h"
+#include "engine/admin/AccountSetBackup.h"
 #include "tests/client/admin/BackupFixture.h"
 
 #include <QDir>

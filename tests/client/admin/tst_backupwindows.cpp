@@ -1,7 +1,7 @@
 #include "client/admin/BackupChoiceWindow.h"
 #include "client/admin/SetBackupWindow.h"
 #include "client/admin/SetRestoreWindow.h"
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "platform/settings/Localization.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/client/admin/BackupFixture.h"

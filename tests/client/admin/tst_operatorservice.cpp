@@ -1,5 +1,5 @@
-#include "client/admin/OperatorService.h"
-#include "client/session/LoginService.h"
+#include "engine/admin/OperatorService.h"
+#include "engine/session/LoginService.h"
 #include "tests/client/session/SessionFixture.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "client/admin/RightsModel.h"
 #include "client/admin/RightsWindow.h"
-#include "client/session/LoginService.h"
+#include "engine/session/LoginService.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordInspector.h"
 #include "tests/client/session/SessionFixture.h"

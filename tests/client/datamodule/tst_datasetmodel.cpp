@@ -1,8 +1,8 @@
 // The grid model over a Dataset: footer sums (whole-number shares) that follow what is typed, input
 // rules, and the editor length taken from the schema.
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/Dataset.h"
-#include "client/datamodule/DatasetModel.h"
+#include "engine/data/DataModule.h"
+#include "engine/data/Dataset.h"
+#include "client/frame/DatasetModel.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/GridRoles.h"
 #include "platform/ui/ScriptedPrompt.h"

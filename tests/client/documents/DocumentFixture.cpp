@@ -1,7 +1,7 @@
 #include "tests/client/documents/DocumentFixture.h"
 
-#include "client/documents/DocumentKind.h"
-#include "client/documents/DocumentStore.h"
+#include "engine/documents/DocumentKind.h"
+#include "engine/documents/DocumentStore.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "tests/support/TestLogin.h"

@@ -3,7 +3,7 @@
 // groups (3 and 8 sizes), goods of each, their colours, a supplier, a
 // department, an employee, two warehouses and two operators. Rows go in with
 // parameterized statements.
-#include "client/documents/DocumentLifecycle.h"
+#include "engine/documents/DocumentLifecycle.h"
 #include "tests/support/TestFixture.h"
 
 #include <QSqlDatabase>

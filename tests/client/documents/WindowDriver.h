@@ -2,11 +2,11 @@
 // Driving a document window in tests: the data module connected to a
 // fixture's account set, answers to pick dialogs, and the window with the
 // cells, footers and commands the tests read and run.
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/DatasetModel.h"
-#include "client/documents/DatePicker.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/DatasetModel.h"
+#include "client/frame/DatePicker.h"
 #include "client/documents/DocumentWindow.h"
-#include "client/documents/LookupField.h"
+#include "client/frame/LookupField.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"

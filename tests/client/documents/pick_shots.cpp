@@ -3,13 +3,13 @@
 // echo "$PW" | pick_shots <folder> [database] (the password of operator
 // "admin"). Not a test; run it with DURORA_HOME naming a
 // home that holds the account set.
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "client/documents/DocumentWindow.h"
-#include "client/documents/LookupField.h"
-#include "client/documents/PurchaseDocuments.h"
+#include "client/frame/LookupField.h"
+#include "client/trade/PurchaseDocuments.h"
 #include "client/session/ClientStyle.h"
-#include "client/session/LoginAttempts.h"
-#include "client/session/LoginService.h"
+#include "engine/session/LoginAttempts.h"
+#include "engine/session/LoginService.h"
 #include "client/session/LoginWindow.h"
 #include "client/session/LoginWindowKind.h"
 #include "client/session/PasswordWindow.h"

@@ -1,9 +1,9 @@
 // Dates a clerk types: as shown, without separators or with a two-digit year,
 // in the date box alone and in every place it serves (a document's header, a
 // document list's criteria); what is no date is refused with a notice.
-#include "client/documents/CriteriaStrip.h"
-#include "client/documents/DatePicker.h"
-#include "client/documents/PurchaseDocuments.h"
+#include "client/frame/CriteriaStrip.h"
+#include "client/frame/DatePicker.h"
+#include "client/trade/PurchaseDocuments.h"
 #include "client/session/ClientStyle.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/client/documents/DocumentFixture.h"

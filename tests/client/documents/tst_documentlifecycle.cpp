@@ -1,6 +1,6 @@
 // Audit with its stock note, unaudit, post, unpost and reversal.
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/PurchaseDocuments.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "client/trade/PurchaseDocuments.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "tests/client/documents/DocumentFixture.h"

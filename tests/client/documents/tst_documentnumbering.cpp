@@ -1,8 +1,8 @@
 // Internal ids, codes and numbers of documents, and that two workstations
 // saving at the same moment never obtain the same id or number.
-#include "client/documents/DocumentNumbering.h"
-#include "client/documents/DocumentStore.h"
-#include "client/documents/PurchaseDocuments.h"
+#include "engine/documents/DocumentNumbering.h"
+#include "engine/documents/DocumentStore.h"
+#include "client/trade/PurchaseDocuments.h"
 #include "platform/db/DbServer.h"
 #include "platform/settings/Settings.h"
 #include "tests/client/documents/DocumentFixture.h"

@@ -1,9 +1,9 @@
 // Saving, cancelling and deleting documents.
-#include "client/documents/DocumentLifecycle.h"
-#include "client/datamodule/Dataset.h"
-#include "client/documents/DocumentStore.h"
-#include "client/documents/LineWriteGuard.h"
-#include "client/documents/PurchaseDocuments.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "engine/data/Dataset.h"
+#include "engine/documents/DocumentStore.h"
+#include "engine/documents/LineWriteGuard.h"
+#include "client/trade/PurchaseDocuments.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"
 

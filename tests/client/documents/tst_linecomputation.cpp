@@ -1,5 +1,5 @@
 // A line's quantity is the sum of its sizes, its amount quantity x price.
-#include "client/documents/LineComputation.h"
+#include "engine/documents/LineComputation.h"
 #include "platform/db/Money.h"
 
 #include <QTest>

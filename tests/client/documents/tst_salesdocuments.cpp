@@ -1,7 +1,7 @@
 // Sales deliveries and returns through the document services: the discount
 // line computation as stored, the stock notes of their audits, the reversal.
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/SalesDocuments.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "client/trade/SalesDocuments.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"
 #include "tests/client/documents/StockOnHand.h"

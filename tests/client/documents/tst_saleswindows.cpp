@@ -1,10 +1,10 @@
 // The sales delivery and return windows: line entry by keyboard with the
 // discount rate, their texts, and the commands the main window runs in them.
-#include "client/datamodule/Dataset.h"
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/LineComputation.h"
-#include "client/documents/SalesDocuments.h"
-#include "client/mainwindow/ChildCommands.h"
+#include "engine/data/Dataset.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "engine/documents/LineComputation.h"
+#include "client/trade/SalesDocuments.h"
+#include "client/frame/ChildCommands.h"
 #include "client/session/ClientStyle.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/WindowDriver.h"

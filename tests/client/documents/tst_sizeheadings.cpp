@@ -1,4 +1,4 @@
-#include "client/documents/SizeHeadings.h"
+#include "engine/documents/SizeHeadings.h"
 #include "tests/client/documents/DocumentFixture.h"
 
 #include <QTest>

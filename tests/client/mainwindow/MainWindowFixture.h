@@ -1,10 +1,10 @@
 #pragma once
 // A main window over a connected account set, with stand-in business windows
 // registered for the navigation items the tests use.
-#include "client/mainwindow/BusinessWindow.h"
+#include "client/frame/BusinessWindow.h"
 #include "client/mainwindow/MainWindow.h"
-#include "client/mainwindow/WindowRegistry.h"
-#include "client/session/LoginAttempts.h"
+#include "client/frame/WindowRegistry.h"
+#include "engine/session/LoginAttempts.h"
 #include "platform/ui/NavBar.h"
 #include "tests/client/session/SessionFixture.h"
 

@@ -1,7 +1,8 @@
 // Every registered window answers the toolbar commands it has with one of
 // its own numbered commands that does something.
-#include "client/mainwindow/BusinessWindow.h"
-#include "client/mainwindow/WindowRegistry.h"
+#include "client/FeatureWindows.h"
+#include "client/frame/BusinessWindow.h"
+#include "client/frame/WindowRegistry.h"
 #include "tests/client/session/SessionFixture.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ bool editsNoRecords(const QString &window)
 class TestWindowCommands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { WindowRegistry::registerAll(); }
+    void initTestCase() { registerFeatureWindows(); }
 
     void registeredWindowsAnswerWithLiveCommands_data()
     {

@@ -1,7 +1,7 @@
 #pragma once
 // A data module connected to a fresh account set, a scripted Prompt, and
 // helpers to put rows in, read them back and answer the pick dialog.
-#include "client/datamodule/DataModule.h"
+#include "engine/data/DataModule.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"

@@ -1,10 +1,10 @@
 // Pictures of the master-data windows over a few sample rows, for looking at
 // by eye: masterdata_shots <folder>. Not a test; needs DURORA_DATA.
-#include "client/datamodule/DatasetModel.h"
+#include "client/frame/DatasetModel.h"
 #include "client/masterdata/CategoryDescriptions.h"
 #include "client/masterdata/CategoryWindow.h"
 #include "client/masterdata/ColourChartWindow.h"
-#include "client/masterdata/GoodsService.h"
+#include "engine/masterdata/GoodsService.h"
 #include "client/masterdata/GoodsWindow.h"
 #include "client/masterdata/MasterPage.h"
 #include "client/masterdata/SizeWindow.h"

@@ -1,4 +1,4 @@
-#include "client/datamodule/Dataset.h"
+#include "engine/data/Dataset.h"
 #include "client/masterdata/CategoryDescriptions.h"
 #include "client/masterdata/CategoryWindow.h"
 #include "client/masterdata/MasterPage.h"

@@ -1,5 +1,6 @@
-#include "client/datamodule/Dataset.h"
-#include "client/mainwindow/WindowRegistry.h"
+#include "engine/data/Dataset.h"
+#include "client/masterdata/MasterDataWindows.h"
+#include "client/frame/WindowRegistry.h"
 #include "client/masterdata/ColourChartWindow.h"
 #include "tests/client/masterdata/MasterDataFixture.h"
 
@@ -8,7 +9,6 @@
 
 using masterdata_test::Connected;
 
-void registerMasterDataWindows();
 
 namespace {
 

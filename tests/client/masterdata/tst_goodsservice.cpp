@@ -1,4 +1,4 @@
-#include "client/masterdata/GoodsService.h"
+#include "engine/masterdata/GoodsService.h"
 #include "schema/Schema.h"
 #include "tests/client/masterdata/MasterDataFixture.h"
 

@@ -1,5 +1,5 @@
-#include "client/datamodule/Dataset.h"
-#include "client/masterdata/GoodsService.h"
+#include "engine/data/Dataset.h"
+#include "engine/masterdata/GoodsService.h"
 #include "client/masterdata/GoodsWindow.h"
 #include "platform/ui/RecordInspector.h"
 #include "tests/client/masterdata/MasterDataFixture.h"

@@ -1,4 +1,4 @@
-#include "client/datamodule/Dataset.h"
+#include "engine/data/Dataset.h"
 #include "client/masterdata/SizeWindow.h"
 #include "platform/ui/RecordInspector.h"
 #include "tests/client/masterdata/MasterDataFixture.h"

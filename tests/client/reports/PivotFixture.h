@@ -1,7 +1,7 @@
 #pragma once
 // An account set with documents for the report tests: headers and lines go in
 // with parameterized statements, without master data (the pivot reads none).
-#include "client/reports/PivotFamily.h"
+#include "engine/reports/PivotFamily.h"
 #include "tests/support/TestFixture.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // Pictures of the report windows over a small sample set, to look at (not run
 // by ctest): report_shots <folder>   (DURORA_DATA names the build's data folder)
-#include "client/datamodule/DataModule.h"
-#include "client/documents/CriteriaStrip.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/CriteriaStrip.h"
 #include "client/reports/PivotReportWindow.h"
 #include "platform/db/Money.h"
 #include "platform/settings/Settings.h"

@@ -1,8 +1,8 @@
 // The report windows driven through their real widgets and named commands,
 // offscreen, with a scripted Prompt.
-#include "client/datamodule/DataModule.h"
-#include "client/documents/CriteriaStrip.h"
-#include "client/documents/DatePicker.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/CriteriaStrip.h"
+#include "client/frame/DatePicker.h"
 #include "client/reports/PivotReportWindow.h"
 #include "client/reports/PivotResultModel.h"
 #include "client/reports/TopGoodsChart.h"

@@ -1,5 +1,5 @@
 // The pivot services against the documents they total, on every backend.
-#include "client/reports/PivotService.h"
+#include "engine/reports/PivotService.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"

@@ -1,8 +1,8 @@
 // "tradedesk report ..." run as a program, against the report window over the
 // same account set; the workbook read back with a spreadsheet reader.
-#include "client/datamodule/DataModule.h"
-#include "client/documents/CriteriaStrip.h"
-#include "client/documents/DatePicker.h"
+#include "engine/data/DataModule.h"
+#include "client/frame/CriteriaStrip.h"
+#include "client/frame/DatePicker.h"
 #include "client/reports/PivotReportWindow.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/settings/Settings.h"

@@ -1,8 +1,8 @@
 #pragma once
 // An account set "acct" with operators and rights, the data module
 // connected to it through "Zorvik", a scripted Prompt and no start-up wait.
-#include "client/datamodule/DataModule.h"
-#include "client/session/LoginService.h"
+#include "engine/data/DataModule.h"
+#include "engine/session/LoginService.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/settings/Settings.h"

@@ -1,4 +1,4 @@
-#include "client/session/LoginService.h"
+#include "engine/session/LoginService.h"
 #include "platform/log/ErrorLog.h"
 #include "tests/client/session/SessionFixture.h"
 

@@ -1,5 +1,5 @@
-#include "client/session/DataSources.h"
-#include "client/session/LoginAttempts.h"
+#include "engine/session/DataSources.h"
+#include "engine/session/LoginAttempts.h"
 #include "client/session/LoginWindow.h"
 #include "tests/client/session/SessionFixture.h"
 

@@ -1,4 +1,4 @@
-#include "client/session/PasswordService.h"
+#include "engine/session/PasswordService.h"
 #include "tests/client/session/SessionFixture.h"
 
 #include <QTest>

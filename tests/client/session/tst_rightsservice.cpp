@@ -1,4 +1,4 @@
-#include "client/session/RightsService.h"
+#include "engine/session/RightsService.h"
 #include "tests/client/session/SessionFixture.h"
 
 #include <QTest>

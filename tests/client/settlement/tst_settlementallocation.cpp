@@ -1,5 +1,5 @@
 // The allocation of money to one purchase or sales document.
-#include "client/settlement/SettlementAllocation.h"
+#include "engine/settlement/SettlementAllocation.h"
 
 #include <QTest>
 

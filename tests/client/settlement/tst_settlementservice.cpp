@@ -1,9 +1,9 @@
 // Payments and receipts: saving, deleting, auditing and reversing them with
 // their partner's fields and the settled document's flag, on every backend.
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/DocumentStore.h"
-#include "client/settlement/SettlementKinds.h"
-#include "client/settlement/SettlementService.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "engine/documents/DocumentStore.h"
+#include "engine/settlement/SettlementKinds.h"
+#include "engine/settlement/SettlementService.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"
 #include "tests/support/TestLogin.h"

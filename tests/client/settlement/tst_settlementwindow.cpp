@@ -1,14 +1,14 @@
 // The payment and receipt windows, driven through their named commands and
 // real widgets, offscreen, with a scripted Prompt. With DURORA_SCREENSHOTS
 // set, both tabs of both windows are saved as pictures there.
-#include "client/datamodule/DataModule.h"
-#include "client/datamodule/Dataset.h"
-#include "client/datamodule/DatasetModel.h"
-#include "client/documents/DatePicker.h"
-#include "client/documents/DocumentLifecycle.h"
+#include "engine/data/DataModule.h"
+#include "engine/data/Dataset.h"
+#include "client/frame/DatasetModel.h"
+#include "client/frame/DatePicker.h"
+#include "engine/documents/DocumentLifecycle.h"
 #include "client/documents/DocumentWindow.h"
-#include "client/documents/LookupField.h"
-#include "client/documents/PurchaseDocuments.h"
+#include "client/frame/LookupField.h"
+#include "client/trade/PurchaseDocuments.h"
 #include "client/settlement/AllocationLinesPanel.h"
 #include "client/settlement/SettlementDocuments.h"
 #include "platform/db/Money.h"

@@ -1,9 +1,9 @@
 // Stock-in and stock-out notes, transfers and stocktakes through the
 // document services, and what they do to stock on hand.
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/DocumentStore.h"
-#include "client/documents/TradeKinds.h"
-#include "client/warehouse/WarehouseKinds.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "engine/documents/DocumentStore.h"
+#include "engine/trade/TradeKinds.h"
+#include "engine/warehouse/WarehouseKinds.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"
 #include "tests/client/documents/StockOnHand.h"

@@ -1,12 +1,12 @@
 // The stock-in, stock-out, transfer and stocktake windows: one document
 // window each, driven offscreen through their commands with a scripted Prompt.
-#include "client/datamodule/Dataset.h"
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/DocumentStore.h"
-#include "client/mainwindow/ChildCommands.h"
+#include "engine/data/Dataset.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "engine/documents/DocumentStore.h"
+#include "client/frame/ChildCommands.h"
 #include "client/session/ClientStyle.h"
 #include "client/warehouse/WarehouseDocuments.h"
-#include "client/warehouse/WarehouseKinds.h"
+#include "engine/warehouse/WarehouseKinds.h"
 #include "tests/client/documents/WindowDriver.h"
 #include "tests/client/documents/StockOnHand.h"
 

@@ -1,0 +1,3 @@
+#pragma once
+// Adds the finished administration windows to the registry.
+void registerAdminWindows();

@@ -1,0 +1,3 @@
+#pragma once
+// Adds the finished master-data windows to the registry.
+void registerMasterDataWindows();

@@ -1,0 +1,3 @@
+#pragma once
+// Adds the finished report windows to the registry.
+void registerReportWindows();

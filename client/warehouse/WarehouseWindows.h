@@ -1,0 +1,3 @@
+#pragma once
+// Adds the finished warehouse windows to the registry.
+void registerWarehouseWindows();

@@ -1,0 +1,198 @@
+#include "engine/masterdata/GoodsService.h"
+
+#include "platform/db/RowGateway.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/StatementCache.h"
+#include "platform/db/TransactionGuard.h"
+#include "engine/session/SessionRights.h"
+#include "schema/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using db::SqlDialect;
+
+namespace {
+
+QString q(const QString &identifier) { return SqlDialect::quote(identifier); }
+
+// One parameterized statement, prepared once per connection; values are
+// bound as their columns' types.
+class Statement {
+public:
+    Statement(const QSqlDatabase &database, const QString &sql)
+        : m_db(database), m_sql(sql), m_dialect(SqlDialect::of(database))
+    {
+    }
+    ~Statement()
+    {
+        if (m_query)
+            m_query->finish();
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    Statement &bind(const QString &table, const QString &column, const QVariant &value)
+    {
+        const schema::Table *t = schema::accountSet().table(table);
+        const schema::Column *c = t ? t->column(column) : nullptr;
+        m_binds << (c ? m_dialect.toDb(value, c->type) : value);
+        return *this;
+    }
+    bool exec()
+    {
+        m_query = db::StatementCache::run(m_db, m_sql, m_binds, &m_error);
+        return m_query != nullptr;
+    }
+    QSqlQuery &query() { return *m_query; }
+    db::Result error() const { return db::Result::fromSqlError(m_error); }
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+    const SqlDialect &m_dialect;
+    QVariantList m_binds;
+    QSqlQuery *m_query = nullptr;
+    QSqlError m_error;
+};
+
+db::Result transactionError(const db::TransactionGuard &guard)
+{
+    return db::Result::fromSqlError(guard.error());
+}
+
+}  // namespace
+
+db::Result GoodsService::addGoodsType(QVariantList &row)
+{
+    const schema::Table &table = *schema::accountSet().table(QStringLiteral("GoodsType"));
+    db::TransactionGuard guard(m_db);
+    if (!guard.isActive())
+        return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
+    QVariantList stored = row;
+    const int used = table.columnIndex(QStringLiteral("usedflag"));
+    const bool copy = !stored.value(used).toBool();
+    if (copy)
+        stored[used] = true;
+    if (db::Result r = db::RowGateway(m_db, table).insert(stored); !r)
+        return r;
+    if (copy) {
+        const QString type = stored.value(table.columnIndex(QStringLiteral("GoodType"))).toString();
+        const QString group = stored.value(table.columnIndex(QStringLiteral("SizeGroup"))).toString();
+        if (db::Result r = copySizeGroup(type, group); !r)
+            return r;
+    }
+    if (!guard.commit())
+        return transactionError(guard);
+    row = stored;
+    return {};
+}
+
+db::Result GoodsService::copySizeGroup(const QString &goodsType, const QString &sizeGroup)
+{
+    db::TransactionGuard guard(m_db);
+    if (!guard.isActive())
+        return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
+
+    Statement sizes(m_db, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %5, %6")
+                              .arg(q("sizeid"), q("size"), q("sizegrooupsize"), q("Sizegroup"), q("no"), q("size")));
+    sizes.bind(QStringLiteral("sizegrooupsize"), QStringLiteral("Sizegroup"), sizeGroup);
+    if (!sizes.exec())
+        return sizes.error();
+    QList<std::pair<QVariant, QVariant>> rows;
+    while (sizes.query().next())
+        rows.append({sizes.query().value(0), sizes.query().value(1)});
+
+    Statement stale(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("GoodTypesize"), q("goodstype")));
+    stale.bind(QStringLiteral("GoodTypesize"), QStringLiteral("goodstype"), goodsType);
+    if (!stale.exec())
+        return stale.error();
+
+    // seq numbers the rows as written, which keeps them in position order.
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                               .arg(q("GoodTypesize"), q("goodstype"), q("sizeid"), q("size"));
+    for (const auto &[sizeId, size] : std::as_const(rows)) {
+        Statement row(m_db, insert);
+        row.bind(QStringLiteral("GoodTypesize"), QStringLiteral("goodstype"), goodsType)
+            .bind(QStringLiteral("GoodTypesize"), QStringLiteral("sizeid"), sizeId)
+            .bind(QStringLiteral("GoodTypesize"), QStringLiteral("size"), size);
+        if (!row.exec())
+            return row.error();
+    }
+    if (!guard.commit())
+        return transactionError(guard);
+    return {};
+}
+
+db::Result GoodsService::deleteGoodsType(const QString &goodsType)
+{
+    db::TransactionGuard guard(m_db);
+    if (!guard.isActive())
+        return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
+
+    Statement goods(m_db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(q("货品"), q("goodstype")));
+    goods.bind(QStringLiteral("货品"), QStringLiteral("goodstype"), goodsType);
+    if (!goods.exec() || !goods.query().next())
+        return goods.error();
+    if (goods.query().value(0).toLongLong() > 0)
+        return db::Result::failure(referencedText());
+
+    Statement sizes(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("GoodTypesize"), q("goodstype")));
+    sizes.bind(QStringLiteral("GoodTypesize"), QStringLiteral("goodstype"), goodsType);
+    if (!sizes.exec())
+        return sizes.error();
+    Statement type(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("GoodsType"), q("GoodType")));
+    type.bind(QStringLiteral("GoodsType"), QStringLiteral("GoodType"), goodsType);
+    if (!type.exec())
+        return type.error();
+    if (!guard.commit())
+        return transactionError(guard);
+    return {};
+}
+
+db::Result GoodsService::deleteGoods(const QString &goodsId)
+{
+    db::TransactionGuard guard(m_db);
+    if (!guard.isActive())
+        return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
+    for (const QString &table : {QStringLiteral("货品"), QStringLiteral("货品颜色"), QStringLiteral("货品材料")}) {
+        Statement del(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(table), q("goodsid")));
+        del.bind(table, QStringLiteral("goodsid"), goodsId);
+        if (!del.exec())
+            return del.error();
+    }
+    if (!guard.commit())
+        return transactionError(guard);
+    return {};
+}
+
+QString GoodsService::rightItem() { return QStringLiteral("100"); }
+
+int GoodsService::goodsCount(QSqlDatabase database)
+{
+    Statement count(database, QStringLiteral("SELECT COUNT(*) FROM %1").arg(q("货品")));
+    if (!count.exec() || !count.query().next())
+        return -1;
+    return count.query().value(0).toInt();
+}
+
+QString GoodsService::referencedText() { return QStringLiteral("数据已被引用，不能删除！"); }
+
+QString GoodsService::modelText(const QList<Material> &materials)
+{
+    if (materials.isEmpty())
+        return {};
+    if (materials.size() == 1)
+        return materials.first().name;
+    QStringList parts;
+    for (const Material &m : materials)
+        parts << QString::number(m.share.units() / Money::Scale) + u'%' + m.name;
+    return parts.join(u'+');
+}

@@ -1,0 +1,4 @@
+# Engine: no widgets.
+target_sources(durora_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GoodsService.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsService.h
+)
