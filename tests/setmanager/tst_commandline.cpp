@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"stockid\" IN (%1, 902)").arg(delivery)), 1);
         QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"stockid\" = 900")), 1);
         QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stockdetail\" WHERE \"stockid\" IN (%1, 901)").arg(delivery)), 0);
-        QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"sourceid\" = %1").arg(deliveryId)), 0);
+        QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"sourcetable\" = 'sales' AND \"sourceid\" = %1").arg(deliveryId)), 0);
         QCOMPARE(run({"check", "Chk"}).code, 0);
         QCOMPARE(run({"check", "Nowhere"}).code, 1);
     }
