@@ -1,5 +1,7 @@
 #include "bench/BenchFigures.h"
 
+#include "bench/BenchServer.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +20,14 @@ double medianOf(QList<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 }  // namespace
+
+QList<Backend> backends(const QString &sqliteDataDir)
+{
+    QList<Backend> out{{QStringLiteral("sqlite"), QString(), sqliteChoice(sqliteDataDir)}};
+    if (const std::optional<ServerChoice> pg = postgresChoice(QStringLiteral("bench_")))
+        out << Backend{QStringLiteral("postgres"), QStringLiteral("_postgres"), *pg};
+    return out;
+}
 
 void Figure::add(double program, double bare)
 {

@@ -82,11 +82,7 @@ struct Criteria : CriteriaSource {
 
 double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-struct Backend {
-    QString name;
-    QString suffix;
-    ServerChoice choice;
-};
+using bench::Backend;
 
 void useDatabase(const QString &database)
 {
@@ -275,34 +271,27 @@ void lists(const Backend &b, int headers, int rounds)
         declareTotals(list);
         firstRows(b, dm, list, rounds);
 
+        // The list to its count and sums, against the bare page and aggregate.
+        const auto opened = [&](const QString &name, BareList &bare) {
+            bench::interleave(name, rounds, [&] {
+                QElapsedTimer t;
+                t.start();
+                openCounted(list);
+                return msSince(t);
+            }, [&] {
+                QElapsedTimer t;
+                t.start();
+                bare.open(true);
+                return msSince(t);
+            }).print(b.suffix);
+        };
         BareList full(dm.database(), false);
-        bench::interleave(QStringLiteral("list_open_1m"), rounds, [&] {
-            QElapsedTimer t;
-            t.start();
-            openCounted(list);
-            return msSince(t);
-        }, [&] {
-            QElapsedTimer t;
-            t.start();
-            full.open(true);
-            return msSince(t);
-        }).print(b.suffix);
+        opened(QStringLiteral("list_open_1m"), full);
         const int all = list->rowCount();
 
         criteria.from = criteria.to = QDate(2025, 3, 15);
         BareList day(dm.database(), true);
-        const bench::Figure dayFigure = bench::interleave(QStringLiteral("list_filter_day_1m"), rounds, [&] {
-            QElapsedTimer t;
-            t.start();
-            openCounted(list);
-            return msSince(t);
-        }, [&] {
-            QElapsedTimer t;
-            t.start();
-            day.open(true);
-            return msSince(t);
-        });
-        dayFigure.print(b.suffix);
+        opened(QStringLiteral("list_filter_day_1m"), day);
         const int found = list->rowCount();
         if (found != day.open(true))
             die("day filter", QStringLiteral("the list and the bare query disagree"));
@@ -671,10 +660,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
-    QList<Backend> backends;
-    backends << Backend{QStringLiteral("sqlite"), QString(), bench::sqliteChoice(home.filePath(QStringLiteral("data")))};
-    if (const std::optional<ServerChoice> pg = bench::postgresChoice(QStringLiteral("bench_")))
-        backends << Backend{QStringLiteral("postgres"), QStringLiteral("_postgres"), *pg};
+    const QList<Backend> backends = bench::backends(home.filePath(QStringLiteral("data")));
     exports(exportRows, rounds);
     for (const Backend &b : backends) {
         lists(b, headers, rounds);

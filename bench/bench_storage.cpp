@@ -66,11 +66,7 @@ int drain(QSqlQuery &q)
     return rows;
 }
 
-struct Backend {
-    QString name;
-    QString suffix;
-    ServerChoice choice;
-};
+using bench::Backend;
 
 const QString kWhere = QStringLiteral(" WHERE \"purchaseid\" >= ? AND \"direction\" = ?");
 
@@ -302,10 +298,7 @@ int main(int argc, char **argv)
     const int rounds = std::max(5, args.value(1, QStringLiteral("5")).toInt());
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
-    QList<Backend> backends;
-    backends << Backend{QStringLiteral("sqlite"), QString(), bench::sqliteChoice(home.filePath(QStringLiteral("data")))};
-    if (const std::optional<ServerChoice> pg = bench::postgresChoice(QStringLiteral("bench_")))
-        backends << Backend{QStringLiteral("postgres"), QStringLiteral("_postgres"), *pg};
+    const QList<Backend> backends = bench::backends(home.filePath(QStringLiteral("data")));
     for (const Backend &b : backends) {
         Settings().setServer(b.choice);
         auto server = db::DbServer::fromChoice(b.choice);
