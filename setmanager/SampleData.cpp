@@ -5,10 +5,12 @@
 
 #include "engine/documents/DocumentLifecycle.h"
 #include "engine/trade/TradeKinds.h"
+#include "engine/documents/PartnerBalance.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "schema/Schema.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <array>
 #include <utility>
@@ -481,6 +483,24 @@ db::Result auditAllButLatest(QSqlDatabase database, const DocumentKind &kind, qs
     return {};
 }
 
+// Every partner's open balance as its documents and settlements give it,
+// by the formula the clerks' commands keep it with.
+db::Result updateBalances(QSqlDatabase database)
+{
+    for (const PartnerBalance *b : {&PartnerBalance::suppliers(), &PartnerBalance::customers()}) {
+        QSqlQuery q(database);
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(db::SqlDialect::quote(b->partnerKey), db::SqlDialect::quote(b->partnerTable))))
+            return db::Result::fromSqlError(q.lastError());
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        for (const QString &name : names)
+            if (const db::Result r = b->update(database, name); !r)
+                return r;
+    }
+    return {};
+}
+
 }  // namespace
 
 db::Result fillSampleData(QSqlDatabase database, const OperatorSession &by, const QDateTime &today)
@@ -500,7 +520,9 @@ db::Result fillSampleData(QSqlDatabase database, const OperatorSession &by, cons
         return r;
     if (const db::Result r = auditAllButLatest(database, TradeKinds::purchaseReceipt(), kPurchases.size(), by); !r)
         return r;
-    return auditAllButLatest(database, TradeKinds::salesDelivery(), kDeliveries.size(), by);
+    if (const db::Result r = auditAllButLatest(database, TradeKinds::salesDelivery(), kDeliveries.size(), by); !r)
+        return r;
+    return updateBalances(database);
 }
 
 }  // namespace setmanager

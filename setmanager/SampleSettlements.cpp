@@ -2,25 +2,21 @@
 
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
-#include "platform/db/SqlDialect.h"
 #include "schema/Schema.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace setmanager {
 
 namespace {
 
 struct Side {
-    const char *header, *lines, *id, *lineId, *partner, *amount, *carried, *documents;
+    const char *header, *lines, *id, *lineId, *partner, *amount, *carried;
     const char *partnerTable, *partnerKey, *partnerAmount, *partnerLast, *partnerCarried;
 };
 
 const Side kPayments{"paymentdetail", "paymentinvoice", "paymentid", "paymentinvoiceid", "supplier", "paymentamount",
-                     "prepaymentamount", "purchase", "供应商", "suppier", "paymentamount", "lastpaymentamount", "prepaymentamount"};
+                     "prepaymentamount", "供应商", "suppier", "paymentamount", "lastpaymentamount", "prepaymentamount"};
 const Side kReceipts{"receival", "receivalinvoice", "receivalid", "receivalinvoiceid", "customer", "receivalamount",
-                     "prereceivalamount", "sales", "客户", "customer", "receivedamount", "lastreceivedamount", "prereceivalamount"};
+                     "prereceivalamount", "客户", "customer", "receivedamount", "lastreceivedamount", "prereceivalamount"};
 
 // Advances: the money is carried forward until it is applied to a document.
 struct Settlement {
@@ -52,19 +48,8 @@ db::Result insert(QSqlDatabase database, const char *tableName, const QVariantMa
     return db::RowGateway(database, *table).insert(row);
 }
 
-db::Result query(QSqlDatabase database, const QString &sql, const QVariantList &binds, QSqlQuery *out)
-{
-    *out = QSqlQuery(database);
-    out->prepare(sql);
-    for (const QVariant &v : binds)
-        out->addBindValue(v);
-    return out->exec() ? db::Result() : db::Result::fromSqlError(out->lastError());
-}
-
 db::Result write(QSqlDatabase database, const Side &s, const QList<Settlement> &rows, const QString &madeBy, const QDateTime &today)
 {
-    const db::SqlDialect &dialect = db::SqlDialect::of(database);
-    auto q = [](const char *name) { return db::SqlDialect::quote(QString::fromUtf8(name)); };
     qint64 id = 0;
     for (const Settlement &r : rows) {
         ++id;
@@ -90,21 +75,10 @@ db::Result write(QSqlDatabase database, const Side &s, const QList<Settlement> &
             return e;
         if (db::Result e = insert(database, s.lines, {{s.lineId, QString::number(id)}, {s.id, id}}); !e)
             return e;
-        // The partner's fields after saving: the whole amount is carried forward.
+        // The partner's fields after saving: the whole amount is carried
+        // forward. The balance is brought up to date once all is written.
         QVariantMap fields{{s.partnerAmount, QVariant::fromValue(amount)}, {s.partnerLast, QVariant::fromValue(Money())},
                            {s.partnerCarried, QVariant::fromValue(Money())}};
-        if (r.audited) {
-            // Auditing recomputes the balance: the signed documents less the settlements.
-            QSqlQuery documents;
-            if (db::Result e = query(database, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?").arg(q("direction"), q("amountsum"), q(s.documents), q(s.partner)),
-                                     {partner}, &documents);
-                !e)
-                return e;
-            Money balance = -amount;
-            while (documents.next())
-                balance += Money::fromVariant(dialect.fromDb(documents.value(1), schema::ColumnType::Money)) * documents.value(0).toLongLong();
-            fields.insert(QStringLiteral("balance"), QVariant::fromValue(balance));
-        }
         const schema::Table *partners = schema::accountSet().table(QString::fromUtf8(s.partnerTable));
         if (db::Result e = db::RowGateway(database, *partners).updateWhere(fields, QString::fromUtf8(s.partnerKey), partner); !e)
             return e;

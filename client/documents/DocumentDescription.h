@@ -57,6 +57,8 @@ struct DocumentDescription {
     QString lineBrandField = QStringLiteral("brand");
     QString lineMenuAdd;
     QString lineMenuDelete;
+    // "增加" appends the first line along with the header.
+    bool addAppendsLine = false;
     // The lines part of the document tab and the datasets it opens; none: goods over sizes.
     std::function<LinesPanel *(const DocumentDescription &, DataModule *, QWidget *)> linesPanel;
     QStringList linesDatasets;

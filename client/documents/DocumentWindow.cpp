@@ -109,14 +109,7 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     // A long list's count comes after its first rows.
     connect(m_header, &Dataset::countChanged, this, [this] { updatePanels(); });
     connect(m_lines, &Dataset::rowsReset, this, [this] { updatePanels(); });
-    connect(m_lines, &Dataset::stateChanged, this, [this] {
-        // What a new line holds before anything is entered into it.
-        m_blankLine.clear();
-        if (m_lines->state() == Dataset::State::Insert)
-            for (int i = 0; i < m_lines->fieldCount(); ++i)
-                m_blankLine << m_lines->value(i);
-        updatePanels();
-    });
+    connect(m_lines, &Dataset::stateChanged, this, [this] { updatePanels(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // The return window warns when the cursor leaves a line still being entered.
         if (!m_d.noticeOnLeavingLines || !old || !now || !m_lines->isEditing())
@@ -445,24 +438,6 @@ void DocumentWindow::pickFor(const HeaderEditorDescription &e, const QString &ty
 
 bool DocumentWindow::isEntering() const { return m_header->isEditing() || m_lines->isEditing(); }
 
-bool DocumentWindow::isUntouchedNewLine() const
-{
-    if (m_lines->state() != Dataset::State::Insert || m_blankLine.size() != m_lines->fieldCount())
-        return false;
-    // Only what a clerk enters counts; computed values (quantity 0) do not.
-    for (const DocumentDescription::Column &c : m_d.lineColumns) {
-        if (c.input == DocumentDescription::Column::Input::Never && !c.pick)
-            continue;
-        const int i = m_lines->fieldIndex(c.field);
-        if (i < 0)
-            continue;
-        const QVariant now = m_lines->value(i);
-        if (now != m_blankLine[i] || now.isNull() != m_blankLine[i].isNull())
-            return false;
-    }
-    return true;
-}
-
 bool DocumentWindow::currentTabAllowsFlags() const
 {
     return m_tabs->currentIndex() == 0 && m_mode == Mode::Browsing && !m_header->isEmpty();
@@ -566,7 +541,7 @@ void DocumentWindow::save()
     if (m_mode == Mode::Browsing)
         return;
     // Enter past the last cell leaves a new line nobody typed into: it is not part of the document.
-    if (isUntouchedNewLine())
+    if (m_panel->isUntouchedNewLine())
         m_lines->cancel();
     for (const DocumentKind::Required &r : m_d.kind.required) {
         if (isEmptyValue(r.onLine ? m_lines->value(r.field) : m_header->value(r.field))) {

@@ -105,7 +105,6 @@ private:
     void editorEdited(const QString &field, const QVariant &value);
     void pickFor(const HeaderEditorDescription &editor, const QString &typed);
     bool isEntering() const;
-    bool isUntouchedNewLine() const;
     bool currentTabAllowsFlags() const;
     QString currentNo() const;
     qint64 currentId() const;
@@ -131,7 +130,6 @@ private:
 
     Mode m_mode = Mode::Browsing;
     qint64 m_draftId = 0;
-    QVariantList m_blankLine;  // the new line as appended
     bool m_shownOnce = false;
     bool m_closed = false;
 };

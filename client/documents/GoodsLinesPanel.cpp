@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -45,6 +46,20 @@ GoodsLinesPanel::GoodsLinesPanel(const DocumentDescription &description, DataMod
     m_grid->setFrozenColumns(1);
     m_grid->setCellNavigation(true);
     m_grid->installEventFilter(this);
+    connect(m_lines, &Dataset::stateChanged, this, [this] {
+        // What a new line holds before anything is entered into it.
+        m_blankLine.clear();
+        if (m_lines->state() == Dataset::State::Insert)
+            for (int i = 0; i < m_lines->fieldCount(); ++i)
+                m_blankLine << m_lines->value(i);
+    });
+    // Moving to another line leaves a new line nobody typed into behind
+    // instead of storing it (which the database refuses). Before the cursor
+    // link, which would store it.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && current.row() != m_model->currentDisplayRow() && isUntouchedNewLine())
+            m_lines->cancel();
+    });
     m_cursor = new GridCursorLink(m_grid, m_model, this);
 
     connect(m_model, &DatasetModel::cellEdited, this, [this](int, int column) { cellEdited(column); });
@@ -103,6 +118,26 @@ void GoodsLinesPanel::setEntering(bool entering, bool adding)
     for (QAction *a : m_menu->actions())
         a->setEnabled(entering);
     m_grid->viewport()->update();
+    if (entering && adding && m_d.addAppendsLine)
+        appendLine();
+}
+
+bool GoodsLinesPanel::isUntouchedNewLine() const
+{
+    if (m_lines->state() != Dataset::State::Insert || m_blankLine.size() != m_lines->fieldCount())
+        return false;
+    // Only what a clerk enters counts; computed values (quantity 0) do not.
+    for (const DocumentDescription::Column &c : m_d.lineColumns) {
+        if (c.input == DocumentDescription::Column::Input::Never && !c.pick)
+            continue;
+        const int i = m_lines->fieldIndex(c.field);
+        if (i < 0)
+            continue;
+        const QVariant now = m_lines->value(i);
+        if (now != m_blankLine[i] || now.isNull() != m_blankLine[i].isNull())
+            return false;
+    }
+    return true;
 }
 
 void GoodsLinesPanel::beginEditing()
@@ -142,7 +177,7 @@ bool GoodsLinesPanel::eventFilter(QObject *watched, QEvent *event)
         // Esc drops what was typed into the line.
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && m_lines->isEditing() && !m_grid->isEditingCell()) {
-            m_lines->cancel();
+            escapeLine();
             return true;
         }
     }
@@ -257,9 +292,23 @@ void GoodsLinesPanel::pickColour(const QString &typed)
     }
 }
 
+void GoodsLinesPanel::escapeLine()
+{
+    if (m_lines->state() == Dataset::State::Insert && !isUntouchedNewLine()
+        && !Prompt::confirm(QStringLiteral("是否放弃当前记录？"), Prompt::defaultCaption(), this))
+        return;
+    m_lines->cancel();
+    m_model->setSizeLimit(0);
+}
+
 void GoodsLinesPanel::appendLine()
 {
-    if (!m_entering || !m_lines->append())
+    if (!m_entering)
+        return;
+    // What is typed in a cell belongs to the line it was typed into.
+    m_grid->commitEditor();
+    // A new line nobody typed into is the new line already.
+    if (!isUntouchedNewLine() && !m_lines->append())
         return;
     m_model->setSizeLimit(0);
     m_grid->setFocus();
@@ -270,6 +319,7 @@ void GoodsLinesPanel::removeLine()
 {
     if (!m_entering || (m_lines->isEmpty() && m_lines->state() != Dataset::State::Insert))
         return;
+    m_grid->commitEditor();
     if (m_lines->state() != Dataset::State::Insert)
         m_changed = true;
     m_lines->remove();

@@ -23,6 +23,7 @@ public:
     void beginEditing() override;
     bool finishLine() override;
     bool linesChanged() const override { return m_changed; }
+    bool isUntouchedNewLine() const override;
     bool run(DocumentDescription::Command command) override;
     void showTitles() override { allGroupHeadings(); }
 
@@ -35,6 +36,10 @@ private:
     void pickColour(const QString &typed);
     void appendLine();
     void removeLine();
+    // Esc on a line being entered: a new line nobody typed into goes, a
+    // stored line gets its stored values back, a new line with values goes
+    // only when the clerk says so.
+    void escapeLine();
     void cellEdited(int column);
     void rowActivated();
     void enterPressed();
@@ -56,6 +61,7 @@ private:
     QMenu *m_menu;
     bool m_entering = false;
     bool m_changed = false;
+    QVariantList m_blankLine;  // the new line as appended
     int m_maxSizes = 8;
     QStringList m_groupTitles;
     int m_groupCount = 0;

@@ -3,6 +3,7 @@
 #include "engine/data/Dataset.h"
 #include "client/frame/DatePicker.h"
 #include "client/frame/LookupField.h"
+#include "platform/db/Money.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -91,7 +92,8 @@ void HeaderForm::showValues(const Dataset &header)
         const QVariant v = header.value(e.field);
         const QString text = Dataset::valueText(v);
         if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->setText(text);
+            // Amounts read as everywhere else: "1,700.00".
+            edit->setText(v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toDisplayString() : text);
         else if (auto *combo = qobject_cast<QComboBox *>(w))
             combo->setCurrentIndex(combo->findText(text));
         else if (auto *date = qobject_cast<DatePicker *>(w))

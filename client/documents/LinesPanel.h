@@ -29,6 +29,8 @@ public:
     virtual bool finishLine() = 0;
     // Lines were stored, changed or removed since entering began.
     virtual bool linesChanged() const = 0;
+    // The line being inserted holds nothing the clerk entered: leaving it loses nothing.
+    virtual bool isUntouchedNewLine() const { return false; }
     // Commands of the description that act on the lines; false for others.
     virtual bool run(DocumentDescription::Command command) = 0;
     // The grid's titles for the document tab as it is shown.

@@ -86,6 +86,7 @@ void AllocationLinesPanel::setEntering(bool entering, bool adding)
     m_entering = entering;
     if (entering)
         m_changed = false;
+    m_partner = entering ? partner() : QString();
     m_grid->setContextMenuPolicy(entering ? Qt::CustomContextMenu : Qt::NoContextMenu);
     m_choose->setEnabled(entering);
     closeLists();
@@ -145,11 +146,21 @@ bool AllocationLinesPanel::headerEdited(const QString &field)
 {
     if (field != m_a.terms->partnerField || !m_entering)
         return false;
-    // A new partner: its carry-forward comes with it, and an allocation chosen for the old one goes.
+    // The same partner again: its lists and the allocation chosen from them still hold.
+    const QString now = partner();
+    if (now == m_partner)
+        return false;
+    m_partner = now;
+    // Another partner: its carry-forward comes with it, and an allocation chosen for the old one goes.
     closeLists();
     emptyAllocation();
+    if (now.isEmpty()) {
+        // Cleared: nothing is carried until a partner is chosen again.
+        m_header->setValue(m_a.terms->carriedField, QVariant());
+        return true;
+    }
     Money carried;
-    const db::Result r = SettlementService::carryForward(m_dm->database(), *m_a.terms, partner(), &carried);
+    const db::Result r = SettlementService::carryForward(m_dm->database(), *m_a.terms, now, &carried);
     if (!r) {
         report(r);
         return false;

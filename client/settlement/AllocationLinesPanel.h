@@ -65,4 +65,5 @@ private:
     QList<OpenDocumentsList *> m_lists;
     bool m_entering = false;
     bool m_changed = false;
+    QString m_partner;  // whose carry-forward and lists the document holds
 };

@@ -77,6 +77,7 @@ D describe(const DocumentKind &kind, const SettlementTerms &t, const Words &w)
         {24, C::Preview, "打印预览"}, {25, C::Print, "打印"}, {w.listTitlesCommand, C::ListTitles, "汉化"},
     };
     d.makerLabel = QStringLiteral("制表:");
+    d.listMenu = 2;  // never posted: the menu without the posting entries
     d.listState = 14;
     d.documentState = 3;
     d.editingState = 4;

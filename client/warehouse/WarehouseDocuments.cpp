@@ -79,7 +79,7 @@ D makeStockNote(bool in)
     d.goodsPriceField = QStringLiteral("parchasedprice");
     d.lineMenuAdd = QStringLiteral("增加一条记录");
     d.lineMenuDelete = QStringLiteral("删除一条记录");
-    d.documentState = 11;
+    d.addAppendsLine = true;
     d.commands = {
         {1, C::Add, "增加"}, {2, C::Edit, "修改"}, {3, C::Delete, "删除"}, {4, C::Save, "保存"}, {5, C::Cancel, "取消"},
         {6, C::None, "第一条"}, {7, C::None, "上一条"}, {8, C::None, "下一条"}, {9, C::None, "最后一条"},
@@ -148,6 +148,7 @@ D makeTransfer()
     d.lineBrandField = QStringLiteral("band");
     d.lineMenuAdd = QStringLiteral("增加一条记录");
     d.lineMenuDelete = QStringLiteral("删除一条记录");
+    d.addAppendsLine = true;
     d.commands = {
         {1, C::Add, "增加"}, {2, C::Edit, "修改"}, {3, C::Delete, "删除"}, {4, C::Save, "保存"}, {5, C::Cancel, "取消"},
         {6, C::None, "第一条"}, {7, C::None, "上一条"}, {8, C::None, "下一条"}, {9, C::None, "最后一条"},
@@ -202,6 +203,7 @@ D makeStocktake()
     d.lineBrandField = QStringLiteral("band");
     d.lineMenuAdd = QStringLiteral("增加一条记录(&A)");
     d.lineMenuDelete = QStringLiteral("删除一条记录(&D)");
+    d.addAppendsLine = true;
     d.commands = {
         {1, C::Add, "增加"}, {2, C::Edit, "修改"}, {3, C::Delete, "删除"}, {4, C::Save, "保存"}, {5, C::Cancel, "取消"},
         {10, C::ComputeLine, {}}, {11, C::Status, {}}, {13, C::GoodsHeadings, {}}, {14, C::ListTotals, {}},

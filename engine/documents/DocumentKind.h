@@ -57,12 +57,27 @@ struct DocumentKind {
         qint64 id = 0;         // the document (a reversal: the new copy)
         QVariantList header;   // its header as the command leaves it (delete: as it was)
         qint64 sourceId = 0;   // a reversal: the reversed document; saving a new one: its draft id
+        QVariantList before;   // save: the header as it was before the command
     };
     using Hook = std::function<db::Result(const HookCall &)>;
     struct Hooks {
         Hook afterSave, afterAudit, afterUnaudit, afterDelete, afterReversal;
         Hook beforeDelete;  // the document and its lines are still there
+        // The header totals followed lines stored during an edit that was cancelled.
+        Hook afterTotals;
     };
+    // Runs first, then (when it succeeded) second.
+    static Hook chain(Hook first, Hook second)
+    {
+        if (!first)
+            return second;
+        if (!second)
+            return first;
+        return [first, second](const HookCall &call) {
+            const db::Result r = first(call);
+            return r ? second(call) : r;
+        };
+    }
 
     QString name;          // "采购收货单", used in the texts
     // The navigation item of the kind's window ("200"): its right is what the

@@ -53,7 +53,7 @@ struct Locked {
         const std::optional<QVariantList> now = headers.rowWhere(kind.idField, id);
         if (!now)
             return headers.error();
-        return hook({database, id, *now, sourceId});
+        return hook({database, id, *now, sourceId, {}});
     }
     // Writes the flag values, runs the kind's hook, commits.
     db::Result set(const DocumentKind &kind, qint64 id, const QVariantMap &values, const DocumentKind::Hook &hook = {})
@@ -285,6 +285,7 @@ db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind 
         set(kind.codeField, number->code);
     set(kind.memoField, DocumentMessages::fill(kind.messages.reversalMemo, doc.flags.no));
     set(QStringLiteral("auditflag"), false);
+    set(QStringLiteral("audit"), QVariant());  // nobody has audited the copy yet
     set(QStringLiteral("tallyflag"), false);
     set(QStringLiteral("usedflag"), false);
     // A copy of a stock note is nobody's generated note.

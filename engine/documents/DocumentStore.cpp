@@ -89,7 +89,8 @@ db::Result forgetOwner(QSqlDatabase database, const DocumentKind &kind, qint64 d
 }
 
 db::Result runHook(const DocumentKind::Hook &hook, QSqlDatabase database, TableAccess &headers, const DocumentKind &kind,
-                   qint64 id, std::optional<QVariantList> header = std::nullopt, qint64 sourceId = 0)
+                   qint64 id, std::optional<QVariantList> header = std::nullopt, qint64 sourceId = 0,
+                   const QVariantList &before = {})
 {
     if (!hook)
         return {};
@@ -98,7 +99,7 @@ db::Result runHook(const DocumentKind::Hook &hook, QSqlDatabase database, TableA
         if (!header)
             return headers.error();
     }
-    return hook({database, id, *header, sourceId});
+    return hook({database, id, *header, sourceId, before});
 }
 
 // A number typed over is the document's own unless another document has it.
@@ -225,6 +226,9 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
             values.insert(kind.codeField, number->code);
         if (kind.direction != 0)
             values.insert(QStringLiteral("direction"), kind.direction);
+        // The maker is the operator who saved the document first.
+        if (headers.position(QStringLiteral("madeby")) >= 0)
+            values.insert(QStringLiteral("madeby"), by.operatorName());
     }
     if (kind.numberTypedOver) {
         if (const QString typed = header.value(kind.noField).toString().trimmed(); !typed.isEmpty())
@@ -248,7 +252,7 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
     const std::optional<qint64> lastId = kind.lastIdOnSave ? std::optional<qint64>(finalId) : std::nullopt;
     if ((code || lastId) && !DocumentNumbering::writeCounter(database, kind.counter, code, lastId, &error))
         return error;
-    if (db::Result r = runHook(kind.hooks.afterSave, database, headers, kind, finalId, std::nullopt, isNew ? id : 0); !r)
+    if (db::Result r = runHook(kind.hooks.afterSave, database, headers, kind, finalId, std::nullopt, isNew ? id : 0, *current); !r)
         return r;
     if (!guard.commit())
         return guardError(guard);
@@ -313,6 +317,8 @@ db::Result DocumentStore::updateTotals(QSqlDatabase database, const DocumentKind
     TableAccess headers(database, kind.headerTable);
     if (!headers.update(totals, kind.idField, id))
         return headers.error();
+    if (db::Result r = runHook(kind.hooks.afterTotals, database, headers, kind, id); !r)
+        return r;
     if (!guard.commit())
         return guardError(guard);
     return {};

@@ -36,8 +36,8 @@ public:
     // Deletes a draft with the lines stored under it.
     static db::Result discardDraft(QSqlDatabase database, const DocumentKind &kind, qint64 draftId);
     // Saves the header values (the kind's editable fields) with the totals of
-    // the stored lines. A draft gets its id and number here; the counter and
-    // lastid are written.
+    // the stored lines. A draft gets its id and number here, and its maker
+    // is the operator saving it; the counter and lastid are written.
     static db::Result save(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
                            const QVariantMap &header, Saved *saved = nullptr);
     // Deletes an unaudited document with its lines; the counter then holds the

@@ -9,6 +9,7 @@ target_sources(durora_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.h
   ${CMAKE_CURRENT_LIST_DIR}/LineComputation.cpp ${CMAKE_CURRENT_LIST_DIR}/LineComputation.h
   ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.h
+  ${CMAKE_CURRENT_LIST_DIR}/PartnerBalance.cpp ${CMAKE_CURRENT_LIST_DIR}/PartnerBalance.h
   ${CMAKE_CURRENT_LIST_DIR}/SizeHeadings.cpp ${CMAKE_CURRENT_LIST_DIR}/SizeHeadings.h
   ${CMAKE_CURRENT_LIST_DIR}/StockNoteTie.cpp ${CMAKE_CURRENT_LIST_DIR}/StockNoteTie.h
   ${CMAKE_CURRENT_LIST_DIR}/StockNoteWriter.cpp ${CMAKE_CURRENT_LIST_DIR}/StockNoteWriter.h

@@ -2,6 +2,7 @@
 
 #include "engine/documents/DocumentRefusal.h"
 #include "engine/documents/TableAccess.h"
+#include "engine/documents/PartnerBalance.h"
 #include "platform/db/TransactionGuard.h"
 
 namespace {
@@ -118,6 +119,12 @@ db::Result rewriteLines(QSqlDatabase database, const SettlementTerms &terms, qin
     QList<QVariantList> rows = lines.rowsWhere(terms.idField, id);
     if (!lines.error().ok())
         return lines.error();
+    // A document always has its allocation row, even when nothing was chosen.
+    if (rows.isEmpty()) {
+        QVariantList empty(lines.table().columns.size());
+        empty[lines.position(terms.idField)] = id;
+        rows.append(empty);
+    }
     for (int i = 0; i < rows.size(); ++i) {
         QVariantList &r = rows[i];
         r[lines.position(terms.lineIdField)] = i == 0 ? QString::number(id) : QStringLiteral("%1.%2").arg(id).arg(i);
@@ -194,33 +201,14 @@ db::Result beforeDelete(const SettlementTerms &terms, const DocumentKind::HookCa
     return guard.commit() ? db::Result() : guardError(guard);
 }
 
-db::Result afterAudit(const SettlementTerms &terms, const DocumentKind::HookCall &call)
+// The document leaves the open lists when this allocation settles it exactly.
+// The document table is locked before the partner's balance is: the trade
+// documents' commands take them in that order too.
+db::Result settleDocuments(const SettlementTerms &terms, const DocumentKind::HookCall &call)
 {
     db::TransactionGuard guard(call.database);
-    if (!guard.isActive())
+    if (!guard.isActive() || !guard.lockTable(terms.documentTable))
         return guardError(guard);
-    const QString name = partnerOf(terms, call);
-    Partner partner(guard, call.database, terms, name);
-    if (!partner.error.ok())
-        return partner.error;
-    if (partner.row) {
-        // The signed total of the partner's documents less its settlements, whatever their flags.
-        TableAccess documents(call.database, terms.documentTable);
-        Money balance;
-        for (const QVariantList &d : documents.rowsWhere(terms.documentPartner, name))
-            balance += moneyAt(documents, d, QStringLiteral("amountsum")) * d.value(documents.position(QStringLiteral("direction"))).toLongLong();
-        if (!documents.error().ok())
-            return documents.error();
-        TableAccess headers(call.database, terms.headerTable);
-        for (const QVariantList &s : headers.rowsWhere(terms.partnerField, name))
-            balance -= moneyAt(headers, s, terms.amountField);
-        if (!headers.error().ok())
-            return headers.error();
-        if (!partner.set(terms, name, {{terms.partnerBalance, money(balance)}}))
-            return partner.table.error();
-    }
-
-    // The document leaves the open lists when this allocation settles it exactly.
     TableAccess lines(call.database, terms.lineTable);
     const QList<QVariantList> rows = lines.rowsWhere(terms.idField, call.id);
     if (!lines.error().ok())
@@ -233,8 +221,6 @@ db::Result afterAudit(const SettlementTerms &terms, const DocumentKind::HookCall
         const qint64 documentId = r.value(lines.position(terms.documentIdField)).toString().toLongLong(&isId);
         if (!isId)
             continue;
-        if (!guard.lockTable(terms.documentTable))
-            return guardError(guard);
         TableAccess documents(call.database, terms.documentTable);
         const std::optional<QVariantList> doc = documents.rowWhere(terms.documentKey, documentId);
         if (!doc) {
@@ -320,10 +306,12 @@ db::Result SettlementService::openDocuments(QSqlDatabase database, const Settlem
 DocumentKind::Hooks SettlementService::hooks(const SettlementTerms &terms)
 {
     const SettlementTerms *t = &terms;
-    DocumentKind::Hooks h;
-    h.afterSave = [t](const DocumentKind::HookCall &c) { return afterSave(*t, c); };
+    // Every step that changes what the partner's balance sums brings it up to date.
+    DocumentKind::Hooks h = terms.balance->hooks(terms.headerTable, terms.partnerField);
+    const auto chain = &DocumentKind::chain;
+    h.afterSave = chain([t](const DocumentKind::HookCall &c) { return afterSave(*t, c); }, h.afterSave);
     h.beforeDelete = [t](const DocumentKind::HookCall &c) { return beforeDelete(*t, c); };
-    h.afterAudit = [t](const DocumentKind::HookCall &c) { return afterAudit(*t, c); };
-    h.afterReversal = [t](const DocumentKind::HookCall &c) { return afterReversal(*t, c); };
+    h.afterAudit = chain([t](const DocumentKind::HookCall &c) { return settleDocuments(*t, c); }, h.afterAudit);
+    h.afterReversal = chain([t](const DocumentKind::HookCall &c) { return afterReversal(*t, c); }, h.afterReversal);
     return h;
 }

@@ -1,5 +1,7 @@
 #include "engine/settlement/SettlementTerms.h"
 
+#include "engine/documents/PartnerBalance.h"
+
 const SettlementTerms &SettlementTerms::payment()
 {
     static const SettlementTerms t = [] {
@@ -28,6 +30,7 @@ const SettlementTerms &SettlementTerms::payment()
         t.partnerLast = QStringLiteral("lastpaymentamount");
         t.partnerCarried = QStringLiteral("prepaymentamount");
         t.partnerMissing = QStringLiteral("厂商“{partner}”已不存在，不能保存付款单！");
+        t.balance = &PartnerBalance::suppliers();
         return t;
     }();
     return t;
@@ -61,6 +64,7 @@ const SettlementTerms &SettlementTerms::receipt()
         t.partnerLast = QStringLiteral("lastreceivedamount");
         t.partnerCarried = QStringLiteral("prereceivalamount");
         t.partnerMissing = QStringLiteral("客户“{partner}”已不存在，不能保存收款单！");
+        t.balance = &PartnerBalance::customers();
         return t;
     }();
     return t;

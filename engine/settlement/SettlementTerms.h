@@ -4,6 +4,8 @@
 // two sides run the same steps over these names.
 #include <QString>
 
+struct PartnerBalance;
+
 struct SettlementTerms {
     QString name;               // "付款单"
     QString headerTable;        // "paymentdetail"
@@ -32,6 +34,7 @@ struct SettlementTerms {
     QString partnerLast;        // "lastpaymentamount"
     QString partnerCarried;     // "prepaymentamount"
     QString partnerBalance = QStringLiteral("balance");
+    const PartnerBalance *balance = nullptr;  // the partner's open balance
 
     QString partnerMissing;     // "{partner}" stands for the name
 

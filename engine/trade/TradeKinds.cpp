@@ -1,6 +1,7 @@
 #include "engine/trade/TradeKinds.h"
 
 #include "engine/documents/LineComputation.h"
+#include "engine/documents/PartnerBalance.h"
 
 namespace TradeKinds {
 
@@ -36,6 +37,7 @@ DocumentKind purchaseKind(const QString &name, int direction, const QString &cou
     k.negatedLineFields = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity", "amount"};
     k.computeLine = LineComputation::quantityAndAmount;
     k.messages = DocumentMessages::standard(name);
+    k.hooks = PartnerBalance::suppliers().hooks(k.headerTable, QStringLiteral("supplier"));
     return k;
 }
 
@@ -75,6 +77,7 @@ DocumentKind salesKind(const QString &name, int direction, const QString &counte
     k.negatedLineFields = DocumentKind::sizesAndQuantity() << "discount" << "otherdiscount" << "amount";
     k.computeLine = LineComputation::discounted;
     k.messages = DocumentMessages::standard(name);
+    k.hooks = PartnerBalance::customers().hooks(k.headerTable, QStringLiteral("customer"));
     // Goods leave on a delivery and come back on a return: the note runs against the document.
     Note note = Note::make(stockCounter, name, stockType, Note::Direction::Negate);
     note.lineMap = stockLineMap();

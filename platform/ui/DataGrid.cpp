@@ -1,5 +1,6 @@
 #include "platform/ui/DataGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -221,8 +222,12 @@ public:
             edit->setFrame(false);
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             edit->setValidator(new QIntValidator(-999999, 999999, edit));
-            // Live: the model takes every keystroke.
-            connect(edit, &QLineEdit::textEdited, this, [this, edit] { emit const_cast<Delegate *>(this)->commitData(edit); });
+            // Live: the model takes every keystroke that makes a number (or
+            // none); a sign alone waits for its digits.
+            connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+                if (!isPartialNumber(edit))
+                    emit const_cast<Delegate *>(this)->commitData(edit);
+            });
             return edit;
         }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -236,9 +241,10 @@ public:
         if (auto *e = dynamic_cast<EllipsisEditor *>(editor)) {
             e->setText(index.data(Qt::DisplayRole).toString());
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-            // Leaves the cursor where it is while the model echoes the typing.
+            // Leaves the cursor where it is while the model echoes the typing,
+            // and a sign typed ahead of the digits where it is.
             const QString text = index.data(Qt::EditRole).toString();
-            if (edit->text() != text)
+            if (edit->text() != text && !isPartialNumber(edit))
                 edit->setText(text);
         } else {
             QStyledItemDelegate::setEditorData(editor, index);
@@ -270,6 +276,12 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
+        // The grid's own commands (Ctrl+A a new line ...) win over the keys an
+        // edit box keeps for itself (Ctrl+A select all ...).
+        if (editor && event->type() == QEvent::ShortcutOverride && isGridShortcut(static_cast<QKeyEvent *>(event))) {
+            event->ignore();
+            return true;
+        }
         if (m_grid->m_cellNavigation && editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -284,6 +296,21 @@ protected:
     }
 
 private:
+    // A whole-number cell holding only "-" or "+": a number being typed.
+    static bool isPartialNumber(const QLineEdit *edit)
+    {
+        const QString t = edit->text().trimmed();
+        return t == u"-" || t == u"+";
+    }
+    bool isGridShortcut(const QKeyEvent *key) const
+    {
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction *a : m_grid->actions())
+            if (a->isEnabled() && a->shortcuts().contains(pressed))
+                return true;
+        return false;
+    }
+
     DataGrid *m_grid;
 };
 

@@ -1,3 +1,4 @@
+#include "engine/documents/PartnerBalance.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
@@ -451,6 +452,18 @@ private slots:
             }
             QCOMPARE(rows, count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(header))));
         }
+        // Every partner's open balance is what its documents less its settlements give.
+        int owing = 0;
+        for (const PartnerBalance *b : {&PartnerBalance::suppliers(), &PartnerBalance::customers()}) {
+            QVERIFY(q.exec(QStringLiteral("SELECT \"%1\", \"%2\" FROM \"%3\"").arg(b->partnerKey, b->balanceField, b->partnerTable)));
+            while (q.next()) {
+                Money formula;
+                QVERIFY(b->compute(d, q.value(0).toString(), &formula));
+                QCOMPARE(Money::fromVariant(db::SqlDialect::of(d).fromDb(q.value(1), schema::ColumnType::Money)), formula);
+                owing += formula != Money();
+            }
+        }
+        QVERIFY(owing > 0);
         // The counters go on after the sample documents.
         QVERIFY(q.exec(QStringLiteral("SELECT \"lastid\", \"salesno_1\", \"purchaseno_1\", \"salesno_2\", \"stockno_1\", \"stockno_2\" FROM \"controlno\"")) && q.next());
         QCOMPARE(q.value(1).toInt(), count(QStringLiteral("SELECT MAX(\"code\") FROM \"sales\" WHERE \"direction\" = 1")));

@@ -331,8 +331,11 @@ private slots:
         QCOMPARE(at(copy, "auditflag").toBool(), false);
         QCOMPARE(at(copy, "tallyflag").toBool(), false);
         QCOMPARE(at(copy, "usedflag").toBool(), false);
-        for (const char *c : {"type", "date", "supplier", "department", "employee", "warehouse", "madeby", "audit", "direction"})
+        for (const char *c : {"type", "date", "supplier", "department", "employee", "warehouse", "madeby", "direction"})
             QCOMPARE(at(copy, c), at(source, c));
+        // Nobody has audited the copy: it shows no auditor until somebody does.
+        QCOMPARE(at(source, "audit").toString(), QStringLiteral("王五"));
+        QVERIFY(at(copy, "audit").toString().isEmpty());
         const QList<QVariantList> lines = f.rows("purchasedetail", "purchaseid", id);
         const QList<QVariantList> negated = f.rows("purchasedetail", "purchaseid", copyId);
         QCOMPARE(negated.size(), 2);

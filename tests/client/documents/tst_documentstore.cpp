@@ -62,6 +62,7 @@ private slots:
         }
         QVariantMap header = DocumentFixture::header(QStringLiteral("初始库存"));
         header.insert("warehouse", "不该写入");  // not an editable field of the receipt
+        header.insert("madeby", QStringLiteral("王五"));  // the operator saving it
         DocumentStore::Saved saved;
         const db::Result r = DocumentStore::save(f.db, receipt(), draft, f.auditor(), header, &saved);
         QVERIFY2(r, qPrintable(r.message()));
@@ -77,6 +78,7 @@ private slots:
         QCOMPARE(f.value("purchase", "direction", "purchaseid", 1).toInt(), 1);
         QCOMPARE(f.value("purchase", "code", "purchaseid", 1).toInt(), 1);
         QVERIFY(f.value("purchase", "warehouse", "purchaseid", 1).isNull());
+        QCOMPARE(f.value("purchase", "madeby", "purchaseid", 1).toString(), QStringLiteral("王五"));
         QCOMPARE(f.value("purchase", "quantitysum", "purchaseid", 1).toInt(), 15);
         QCOMPARE(money(f.value("purchase", "amountsum", "purchaseid", 1)), QStringLiteral("205.0000"));
         QCOMPARE(f.value("purchase", "auditflag", "purchaseid", 1).toBool(), false);
@@ -132,8 +134,10 @@ private slots:
         f.insert("purchasedetail", line);
         QVariantMap header = DocumentFixture::header();
         header.insert("employee", QStringLiteral("李四"));
+        header.insert("madeby", QStringLiteral("赵六"));  // an edit does not change who made it
         DocumentStore::Saved saved;
         QVERIFY(DocumentStore::save(f.db, receipt(), first, f.auditor(), header, &saved));
+        QVERIFY(f.value("purchase", "madeby", "purchaseid", first).isNull());
         QCOMPARE(saved.id, first);
         QCOMPARE(saved.no, QStringLiteral("00000001"));
         QCOMPARE(f.value("purchase", "employee", "purchaseid", first).toString(), QStringLiteral("李四"));

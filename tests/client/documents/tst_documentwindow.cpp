@@ -234,12 +234,14 @@ private slots:
         QCOMPARE(c.prompt.texts(), QStringList{"同一货品色号不能重复，请重新输入！"});
         QCOMPARE(w->lineDataset()->state(), Dataset::State::Insert);
         QCOMPARE(c.data.count("purchasedetail"), 1);
-        // Esc leaves the cell, a second Esc drops the line being entered, Ctrl+D deletes the stored one.
-        QLineEdit *open = w.openEditor();
-        QVERIFY(open);
-        QTest::keyClick(open, Qt::Key_Escape);
-        QCOMPARE(w->lineDataset()->state(), Dataset::State::Insert);
+        // The size typed stays in the line, its cell closed; Esc drops the
+        // line being entered once the clerk agrees, Ctrl+D deletes the stored one.
+        QVERIFY(!w.openEditor());
+        QCOMPARE(w.cell(1, "x_1"), QStringLiteral("1"));
+        c.prompt.clear();
+        c.prompt.answer(A::Ok);
         QTest::keyClick(w.lines(), Qt::Key_Escape);
+        QCOMPARE(c.prompt.texts(), QStringList{"是否放弃当前记录？"});
         QCOMPARE(w->lineDataset()->state(), Dataset::State::Browse);
         QCOMPARE(w.lineModel()->rowCount(), 1);
         QCOMPARE(w.lineFooter("quantity"), QStringLiteral("10"));

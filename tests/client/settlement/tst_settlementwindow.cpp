@@ -234,6 +234,78 @@ private slots:
         w.shoot(QStringLiteral("payment-list"));
     }
 
+    // Delete in the supplier box empties the supplier and what it carried,
+    // without a word; choosing the same supplier again keeps its open lists
+    // and the allocation; a payment allocating nothing still stores its
+    // allocation row; the header shows money as money; the supplier's
+    // balance follows the save and the delete.
+    void clearingTheSupplier_data() { testing::addBackendRows(); }
+    void clearingTheSupplier()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        c.document("purchase", 1, 1, "5000");
+        {
+            QSqlQuery q(c.data.db);
+            q.prepare(QStringLiteral("UPDATE \"供应商\" SET \"prepaymentamount\" = ? WHERE \"suppier\" = ?"));
+            q.addBindValue(QStringLiteral("200"));
+            q.addBindValue(DocumentFixture::Supplier);
+            QVERIFY(q.exec());
+        }
+        auto balance = [&] { return Money::fromVariant(c.data.value("供应商", "balance", "suppier", DocumentFixture::Supplier)); };
+        // Never posted: both lists offer the menu without the posting entries.
+        QCOMPARE(SettlementDocuments::payment().listMenu, 2);
+        QCOMPARE(SettlementDocuments::receipt().listMenu, 2);
+        Window w(c, SettlementDocuments::payment());
+        w.command(1);
+        w.setDate();
+        w.pick("supplier", DocumentFixture::Supplier);
+        QCOMPARE(w.editorText("prepaymentamount"), QStringLiteral("200.00"));
+        w.type("paymentamount", QStringLiteral("1500"));
+        w.panel()->chooseAction()->trigger();
+        QVERIFY(w.panel()->openList(0)->select("CG1"));
+        QTest::mouseClick(w.panel()->openList(0)->okButton(), Qt::LeftButton);
+        QCOMPARE(w.cell("purchaseno"), QStringLiteral("CG1"));
+        w.pick("supplier", DocumentFixture::Supplier);
+        QVERIFY(w.panel()->openList(0)->isOpen());
+        QCOMPARE(w.cell("purchaseno"), QStringLiteral("CG1"));
+
+        auto *box = qobject_cast<LookupField *>(w->editor("supplier"));
+        box->setFocus();
+        QTest::keyClick(box->focusProxy(), Qt::Key_Delete);
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(w.editorText("prepaymentamount"), QString());
+        QVERIFY(w->headerDataset()->value("prepaymentamount").isNull());
+        QCOMPARE(w.cell("purchaseno"), QString());
+        QVERIFY(!w.panel()->openList(0)->isOpen());
+        w.shoot(QStringLiteral("payment-supplier-cleared"));
+        w.pick("employee", DocumentFixture::Employee);
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{"厂商名称不能为空！"});
+        c.prompt.clear();
+
+        w.pick("supplier", DocumentFixture::Supplier);
+        QCOMPARE(w.editorText("prepaymentamount"), QStringLiteral("200.00"));
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        QCOMPARE(c.data.count("paymentinvoice", "paymentid", 1), 1);
+        QCOMPARE(c.data.value("paymentinvoice", "paymentinvoiceid", "paymentid", 1).toString(), QStringLiteral("1"));
+        QVERIFY(c.data.value("paymentinvoice", "purchaseno", "paymentid", 1).isNull());
+        QCOMPARE(w.editorText("paymentamount"), QStringLiteral("1,500.00"));
+        QCOMPARE(w.editorText("prepaymentamount"), QStringLiteral("200.00"));
+        QCOMPARE(c.data.value("paymentdetail", "madeby", "paymentid", 1).toString(), DocumentFixture::Auditor.name);
+        QCOMPARE(balance(), m("3500"));
+        w.shoot(QStringLiteral("payment-saved-amounts"));
+
+        w->tabs()->setCurrentIndex(0);
+        c.prompt.answer(A::Ok);
+        w.command(3);
+        QCOMPARE(c.prompt.texts(), QStringList{"是否删除付款单00000001？"});
+        QCOMPARE(c.data.count("paymentdetail"), 0);
+        QCOMPARE(balance(), m("5000"));
+    }
+
     // A number typed over is kept; one another payment has is refused in words.
     void paymentNumberTypedOver()
     {

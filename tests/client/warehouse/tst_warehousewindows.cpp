@@ -175,7 +175,7 @@ private slots:
         c.prompt.clear();
         w.command(4);
         QCOMPARE(c.prompt.texts(), QStringList{});
-        QCOMPARE(w->sentStates().last(), 11);  // the document tab of a stock note: read-only commands
+        QCOMPARE(w->sentStates().last(), 3);  // the document tab after saving, as in every kind
         w->tabs()->setCurrentIndex(0);
         c.prompt.clear();
         c.prompt.answer(A::Ok);
@@ -195,6 +195,182 @@ private slots:
         QVERIFY(!editable("unitprice"));
         QVERIFY(editable("quantity"));
         w.command(5);
+    }
+
+    // "增加" brings the first line along; saving stores the lines entered
+    // and no empty one, with the operator as maker; afterwards the document
+    // tab offers 增加, 修改 and 删除 in every kind.
+    void addBringsTheFirstLine_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"TForm21", "TForm22", "TForm23", "TForm25"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+    void addBringsTheFirstLine()
+    {
+        QFETCH(QString, window);
+        Connected c(QStringLiteral("sqlite"));
+        c.dm.session().operatorName = QStringLiteral("赵六");
+        const DocumentDescription &d = described(window);
+        Window w(c, d);
+        w.command(1);
+        QCOMPARE(w.lineModel()->rowCount(), 1);
+        QCOMPARE(w->statusPanel(1, 0)->text(), QStringLiteral("当前记录:1"));
+        QCOMPARE(w->lineDataset()->state(), Dataset::State::Insert);
+        if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS") && window == u"TForm21") {
+            w->resize(1280, 720);
+            w->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + QStringLiteral("/stock-in-added.png"));
+        }
+        if (window == u"TForm21" || window == u"TForm22")
+            w.setType(window == u"TForm21" ? QStringLiteral("初始库存") : QStringLiteral("销售"));
+        w.setDate(QDate(2004, 3, 2));
+        if (window == u"TForm23") {
+            w.pickLookup("warehouseinid", kBranch);
+            w.pickLookup("warehouseoutid", DocumentFixture::Warehouse);
+        } else {
+            w.pickLookup("warehouse", DocumentFixture::Warehouse);
+        }
+        w.pickLookup("employee", DocumentFixture::Employee);
+        w.enterLine("A001", "01", {"2"});
+        QCOMPARE(w.lineModel()->rowCount(), 1);
+        c.prompt.clear();
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        QCOMPARE(c.data.count(d.kind.lineTable), 1);
+        QCOMPARE(c.data.value(d.kind.headerTable, "madeby", d.kind.idField, 1).toString(), QStringLiteral("赵六"));
+        const DatasetModel *list = w->listModel();
+        QCOMPARE(list->index(0, list->columnOf("madeby")).data().toString(), QStringLiteral("赵六"));
+        QCOMPARE(w->sentStates().last(), 3);
+    }
+
+    // A sign typed into an empty size cell stays, wherever it was typed: a
+    // stocktake's shortage of 3 is stored as -3.
+    void sizeCellsTakeAMinusSign_data() { testing::addBackendRows(); }
+    void sizeCellsTakeAMinusSign()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        Window w(c, WarehouseDocuments::stocktake());
+        w.command(1);
+        w.setDate(QDate(2004, 3, 2));
+        w.pickLookup("warehouse", DocumentFixture::Warehouse);
+        w.pickLookup("employee", DocumentFixture::Employee);
+        w.enterLine("A001", "01", {});
+        // Keys typed into the sizes S, M and L of the line.
+        const QList<QList<QVariant>> keys{{"-", "3"}, {"4", int(Qt::Key_Home), "-"}, {"-", int(Qt::Key_Backspace), "5"}};
+        for (const QList<QVariant> &typed : keys) {
+            QLineEdit *editor = w.sizeEditor();
+            QVERIFY(editor);
+            for (const QVariant &k : typed) {
+                if (k.typeId() == QMetaType::Int)
+                    QTest::keyClick(editor, Qt::Key(k.toInt()));
+                else
+                    QTest::keyClicks(editor, k.toString());
+            }
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QCOMPARE(w.cell(0, "x_1"), QStringLiteral("-3"));
+        QCOMPARE(w.cell(0, "x_2"), QStringLiteral("-4"));
+        QCOMPARE(w.cell(0, "x_3"), QStringLiteral("5"));
+        QCOMPARE(w.cell(0, "quantity"), QStringLiteral("-2"));
+        if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS") && backend == u"sqlite") {
+            w->resize(1280, 720);
+            w->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + QStringLiteral("/stocktake-signed-sizes.png"));
+        }
+        c.prompt.clear();
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        const QList<QVariantList> stored = c.data.rows("stocktakingdetail", "stocktakingid", 1);
+        QCOMPARE(stored.size(), 1);
+        const schema::Table &t = *schema::accountSet().table("stocktakingdetail");
+        QList<int> sizes;
+        for (const char *f : {"x_1", "x_2", "x_3", "quantity"})
+            sizes << stored[0].at(t.columnIndex(QString::fromLatin1(f))).toInt();
+        QCOMPARE(sizes, (QList<int>{-3, -4, 5, -2}));
+    }
+
+    // Ctrl+A inside a size editor is 增加一条记录, as on the grid: the size
+    // typed so far stays the line's, and the next keys go to the new line.
+    void ctrlAInASizeEditorAddsALine()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        Window w(c, WarehouseDocuments::stocktake());
+        w.command(1);
+        w.setDate(QDate(2004, 3, 2));
+        w.pickLookup("warehouse", DocumentFixture::Warehouse);
+        w.pickLookup("employee", DocumentFixture::Employee);
+        w.enterLine("A001", "01", {});
+        QLineEdit *editor = w.sizeEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("24"));
+        // Keys go where the focus is, as on a screen: in the window, after its pick dialogs.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.w));
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w.lineModel()->rowCount(), 2);
+        QVERIFY(!w.sizeEditor());
+        QCOMPARE(w.cell(0, "x_1"), QStringLiteral("24"));
+        QCOMPARE(w->lineDataset()->state(), Dataset::State::Insert);
+        QCOMPARE(w.lines()->currentIndex().row(), 1);
+        if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS")) {
+            w->resize(1280, 720);
+            w->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + QStringLiteral("/stocktake-ctrl-a-in-size.png"));
+        }
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        // The first line went to the database as it was left.
+        const QList<QVariantList> stored = c.data.rows("stocktakingdetail", "goodsid", "A001");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].at(schema::accountSet().table("stocktakingdetail")->columnIndex("x_1")).toInt(), 24);
+    }
+
+    // Esc on a line being entered: an empty new line goes without a word, one
+    // with a goods picked only when the clerk says so; a click back on an
+    // earlier line leaves an empty new line behind instead of sticking to it.
+    void escapeOnANewLine()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        Window w(c, WarehouseDocuments::stocktake());
+        w.command(1);
+        w.setDate(QDate(2004, 3, 2));
+        w.pickLookup("warehouse", DocumentFixture::Warehouse);
+        w.pickLookup("employee", DocumentFixture::Employee);
+        w.enterLine("A001", "01", {"1"});
+        c.prompt.clear();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.w));
+        w.lines()->setFocus();
+        auto addLine = [&] {
+            QTest::keyClick(w.lines(), Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(w.lineModel()->rowCount(), 2);
+        };
+        addLine();
+        const int goods = w.lineColumn("goodsid");
+        QTest::mouseClick(w.lines()->viewport(), Qt::LeftButton, {}, w.lines()->visualRect(w.lines()->model()->index(0, goods)).center());
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        QCOMPARE(w.lineModel()->rowCount(), 1);
+        QCOMPARE(w.lines()->currentIndex().row(), 0);
+
+        addLine();
+        QTest::keyClick(w.lines(), Qt::Key_Escape);
+        QCOMPARE(c.prompt.texts(), QStringList{});
+        QCOMPARE(w.lineModel()->rowCount(), 1);
+
+        addLine();
+        answerPick("B002");
+        QTest::keyClick(w.lines(), Qt::Key_F4);
+        QCOMPARE(w.cell(1, "goodsid"), QStringLiteral("B002"));
+        c.prompt.answer(A::Cancel);
+        QTest::keyClick(w.lines(), Qt::Key_Escape);
+        QCOMPARE(c.prompt.texts(), QStringList{"是否放弃当前记录？"});
+        QCOMPARE(w.cell(1, "goodsid"), QStringLiteral("B002"));
+        c.prompt.answer(A::Ok);
+        QTest::keyClick(w.lines(), Qt::Key_Escape);
+        QCOMPARE(w.lineModel()->rowCount(), 1);
+        QCOMPARE(w.cell(0, "goodsid"), QStringLiteral("A001"));
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList(2, QStringLiteral("是否放弃当前记录？")));
+        QCOMPARE(c.data.count("stocktakingdetail"), 1);
     }
 };
 

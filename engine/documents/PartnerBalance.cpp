@@ -1,0 +1,115 @@
+#include "engine/documents/PartnerBalance.h"
+
+#include "client/documents/TableAccess.h"
+#include "platform/db/Money.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/StatementCache.h"
+#include "platform/db/TransactionGuard.h"
+
+namespace {
+
+using db::SqlDialect;
+
+db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
+
+// Σ sign × amount over the rows of `table` whose partner column names the
+// partner; sign is a column, or 1 when empty. Summed as Money, not by the
+// database, so that SQLite's REAL numerics never enter the total.
+db::Result sum(QSqlDatabase database, const QString &table, const QString &sign, const QString &amount,
+               const QString &partnerField, const QString &partner, Money *out)
+{
+    const schema::Table *t = schema::accountSet().table(table);
+    const schema::Column *amountColumn = t ? t->column(amount) : nullptr;
+    const schema::Column *partnerColumn = t ? t->column(partnerField) : nullptr;
+    const schema::Column *signColumn = t && !sign.isEmpty() ? t->column(sign) : nullptr;
+    if (!amountColumn || !partnerColumn || (!sign.isEmpty() && !signColumn))
+        qFatal("partner balance over unknown columns of %s", qPrintable(table));
+    const SqlDialect &dialect = SqlDialect::of(database);
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                            .arg(SqlDialect::quote(amountColumn->name),
+                                 signColumn ? SqlDialect::quote(signColumn->name) : QStringLiteral("1"),
+                                 SqlDialect::quote(t->name), SqlDialect::quote(partnerColumn->name));
+    QSqlError error;
+    QSqlQuery *q = db::StatementCache::run(database, sql, {dialect.toDb(partner, partnerColumn->type)}, &error);
+    if (!q)
+        return db::Result::fromSqlError(error);
+    Money total;
+    while (q->next())
+        total += Money::fromVariant(dialect.fromDb(q->value(0), schema::ColumnType::Money)) * q->value(1).toLongLong();
+    q->finish();
+    *out = total;
+    return {};
+}
+
+}  // namespace
+
+const PartnerBalance &PartnerBalance::suppliers()
+{
+    static const PartnerBalance b{QStringLiteral("供应商"), QStringLiteral("suppier"), QStringLiteral("balance"),
+                                  QStringLiteral("purchase"), QStringLiteral("supplier"),
+                                  QStringLiteral("paymentdetail"), QStringLiteral("supplier"), QStringLiteral("paymentamount")};
+    return b;
+}
+
+const PartnerBalance &PartnerBalance::customers()
+{
+    static const PartnerBalance b{QStringLiteral("客户"), QStringLiteral("customer"), QStringLiteral("balance"),
+                                  QStringLiteral("sales"), QStringLiteral("customer"),
+                                  QStringLiteral("receival"), QStringLiteral("customer"), QStringLiteral("receivalamount")};
+    return b;
+}
+
+db::Result PartnerBalance::compute(QSqlDatabase database, const QString &partner, Money *out) const
+{
+    Money documents;
+    Money settled;
+    if (db::Result r = sum(database, documentTable, QStringLiteral("direction"), QStringLiteral("amountsum"), documentPartner,
+                           partner, &documents);
+        !r)
+        return r;
+    if (db::Result r = sum(database, settlementTable, {}, settlementAmount, settlementPartner, partner, &settled); !r)
+        return r;
+    *out = documents - settled;
+    return {};
+}
+
+db::Result PartnerBalance::update(QSqlDatabase database, const QString &partner) const
+{
+    if (partner.isEmpty())
+        return {};
+    db::TransactionGuard guard(database);
+    // Every writer takes the partner table after its own tables, so the sums
+    // read here include whatever committed before the lock was granted.
+    if (!guard.isActive() || !guard.lockTable(partnerTable))
+        return guardError(guard);
+    Money balance;
+    if (db::Result r = compute(database, partner, &balance); !r)
+        return r;
+    TableAccess partners(database, partnerTable);
+    if (!partners.update({{balanceField, QVariant::fromValue(balance)}}, partnerKey, partner))
+        return partners.error();
+    return guard.commit() ? db::Result() : guardError(guard);
+}
+
+DocumentKind::Hook PartnerBalance::hook(const QString &headerTable, const QString &partnerField) const
+{
+    const PartnerBalance *self = this;
+    return [self, headerTable, partnerField](const DocumentKind::HookCall &call) {
+        TableAccess headers(call.database, headerTable);
+        const int at = headers.position(partnerField);
+        const QString now = call.header.value(at).toString();
+        if (db::Result r = self->update(call.database, now); !r)
+            return r;
+        // A save that moved the document to another partner changes the former one's total too.
+        const QString before = call.before.value(at).toString();
+        return before != now ? self->update(call.database, before) : db::Result();
+    };
+}
+
+DocumentKind::Hooks PartnerBalance::hooks(const QString &headerTable, const QString &partnerField) const
+{
+    const DocumentKind::Hook h = hook(headerTable, partnerField);
+    DocumentKind::Hooks out;
+    out.afterSave = out.afterAudit = out.afterUnaudit = out.afterDelete = out.afterReversal = out.afterTotals = h;
+    return out;
+}
