@@ -44,7 +44,7 @@ void DeleteWindow::back()
 void DeleteWindow::next()
 {
     // "No" leaves the database and the catalogue as they are.
-    if (!Prompt::yesNo(msg::deleteQuestion(), msg::deleteCaption(), this))
+    if (!Prompt::warningYesNo(msg::deleteQuestion(), msg::deleteCaption(), this))
         return;
     db::Result r;
     {

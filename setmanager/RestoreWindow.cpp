@@ -87,7 +87,7 @@ void RestoreWindow::next()
         fileBox()->clear();
         return;
     }
-    if (!Prompt::yesNo(msg::restoreReplaceQuestion(), msg::restoreReplaceCaption(), this))
+    if (!Prompt::warningYesNo(msg::restoreReplaceQuestion(), msg::restoreReplaceCaption(), this))
         return;
     if (!restore())
         return;

@@ -46,7 +46,7 @@ void SetRestoreWindow::accept()
     const ServerChoice server = Settings().server();
     const QString database = databaseName();
     const bool existed = db::DbServer::fromChoice(server)->exists(database);
-    if (existed && !Prompt::yesNo(QStringLiteral("该操作将删除现有数据库，确认恢复吗？"), QStringLiteral("恢复警告"), this))
+    if (existed && !Prompt::warningYesNo(QStringLiteral("该操作将删除现有数据库，确认恢复吗？"), QStringLiteral("恢复警告"), this))
         return;
     const QString file = fileName();
     const OperatorSession *by = LoggedIn::operatorOf(&dataModule(), this);

@@ -20,10 +20,13 @@ int displayRow(const Dataset *dataset)
 void bindGrid(DataGrid *grid, Dataset *dataset, std::function<bool()> locked)
 {
     auto syncing = std::make_shared<bool>(false);
+    // The grid last showed a row being inserted.
+    auto inserting = std::make_shared<bool>(false);
     QPointer<DataGrid> g(grid);
-    auto follow = [g, dataset, syncing] {
+    auto follow = [g, dataset, syncing, inserting] {
         if (!g || *syncing)
             return;
+        *inserting = dataset->state() == Dataset::State::Insert;
         *syncing = true;
         g->setCurrentSourceRow(displayRow(dataset));
         *syncing = false;
@@ -31,8 +34,12 @@ void bindGrid(DataGrid *grid, Dataset *dataset, std::function<bool()> locked)
     QObject::connect(dataset, &Dataset::currentChanged, grid, follow);
     QObject::connect(dataset, &Dataset::rowsReset, grid, follow);
     QObject::connect(dataset, &Dataset::stateChanged, grid, follow);
-    QObject::connect(grid, &DataGrid::currentSourceRowChanged, grid, [dataset, syncing, locked, follow](int row) {
+    QObject::connect(grid, &DataGrid::currentSourceRowChanged, grid, [dataset, syncing, inserting, locked, follow](int row) {
         if (*syncing || row < 0)
+            return;
+        // The new row went (cancelled): the grid's cursor slid onto the row
+        // above it by itself; the dataset's own row comes back in a moment.
+        if (*inserting && !dataset->isEditing())
             return;
         if (dataset->isEditing() || (locked && locked()) || !dataset->setCurrentRow(row))
             follow();

@@ -162,6 +162,8 @@ void GoodsWindow::buildPages()
     m_materialGrid->setColumnReadOnly(no, true);
     m_materialGrid->setColumnReadOnly(m_materials->fieldIndex(QStringLiteral("material")), true);
     m_materialGrid->setEllipsis(no, [this](int) { pickMaterial(); });
+    // Tab goes from the picked material on to its share, past the name it brought.
+    m_materialGrid->setCellNavigation(true);
     // The shares are whole percentages: their total shows without decimals.
     auto shareTotal = [this, percentage] {
         qint64 total = 0;

@@ -9,7 +9,9 @@
 #include "platform/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -49,6 +51,9 @@ MasterWindow::MasterWindow(DataModule *dm, const QString &objectName, const QStr
         if (isEditing())
             runCommand(5);
     });
+    // Esc on an open drop-down list closes the list and nothing else: the
+    // list takes the key before the shortcut above can.
+    qApp->installEventFilter(this);
 
     // The window takes the whole screen (inside the main window: its workspace).
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -57,6 +62,7 @@ MasterWindow::MasterWindow(DataModule *dm, const QString &objectName, const QStr
 
 MasterWindow::~MasterWindow()
 {
+    qApp->removeEventFilter(this);
     // Destroyed without closing (the main window going away): still put the
     // shared datasets back.
     if (!m_closed && m_dm) {
@@ -65,6 +71,16 @@ MasterWindow::~MasterWindow()
             disconnect(dataset(n), nullptr, this, nullptr);
         closeDatasets();
     }
+}
+
+bool MasterWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup && popup->parentWidget() && isAncestorOf(popup->parentWidget()))
+            event->accept();  // not a shortcut: the list's own key
+    }
+    return BusinessWindow::eventFilter(watched, event);
 }
 
 int MasterWindow::commandNumber(ChildCommand command) const

@@ -20,7 +20,7 @@ struct Link {
 // Tables, links and orders.
 const Link kLinks[] = {
     {"wwTable1", "货品", "wwTable2", "GoodType", "goodstype"},
-    {"wwTable2", "GoodsType"},
+    {"wwTable2", "GoodsType", nullptr, nullptr, nullptr, "GoodstypeID"},  // by code, as clerks know them
     {"wwTable3", "Sizegroup"},
     {"wwTable4", "品牌"},
     {"wwTable5", "系列", "wwTable4", "brand", "brand"},
@@ -43,7 +43,7 @@ const Link kLinks[] = {
     {"wwTable22", "payment"},
     {"wwTable23", "员工类别"},
     {"wwTable24", "员工", "wwTable23", "employeeType", "employeeType"},
-    {"wwTable25", "sizeID"},
+    {"wwTable25", "sizeID", nullptr, nullptr, nullptr, "No"},
     {"wwTable26", "sizegrooupsize", "wwTable3", "SizeGroup", "Sizegroup"},
     {"wwTable31", "货品", nullptr, nullptr, nullptr, "goodsId"},
     {"wwTable32", "GoodsType", "wwTable31", "goodstype", "GoodType"},

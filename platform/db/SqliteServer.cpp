@@ -155,6 +155,8 @@ Result SqliteServer::drop(const QString &name)
     if (!QFile::remove(path))
         return Result::failure(texts::cannotRemove(path));
     removeFiles(path);
+    // Nothing is left to guard: the lock file goes too, while still held.
+    QFile::remove(QDir(m_dataDir).filePath(name + kLockSuffix));
     return {};
 }
 

@@ -9,7 +9,7 @@ Prompt::Backend *g_backend = nullptr;
 Prompt::Answer showBox(Prompt::Kind kind, const QString &caption, const QString &text, QWidget *parent)
 {
     const QMessageBox::Icon icon = kind == Prompt::Kind::Error ? QMessageBox::Critical
-        : kind == Prompt::Kind::Warning                        ? QMessageBox::Warning
+        : kind == Prompt::Kind::Warning || kind == Prompt::Kind::WarningYesNo ? QMessageBox::Warning
                                                                : QMessageBox::Information;
     QMessageBox box(icon, caption, text,
                     QMessageBox::NoButton, parent);
@@ -29,6 +29,7 @@ Prompt::Answer showBox(Prompt::Kind kind, const QString &caption, const QString 
         add(QStringLiteral("取消"), QMessageBox::RejectRole, A::Cancel);
         break;
     case Prompt::Kind::YesNo:
+    case Prompt::Kind::WarningYesNo:
         add(QStringLiteral("是"), QMessageBox::YesRole, A::Yes);
         add(QStringLiteral("否"), QMessageBox::NoRole, A::No);
         break;
@@ -45,7 +46,8 @@ Prompt::Answer showBox(Prompt::Kind kind, const QString &caption, const QString 
             return answer;
     // Closed with Esc or the close box.
     switch (kind) {
-    case Prompt::Kind::YesNo: return A::No;
+    case Prompt::Kind::YesNo:
+    case Prompt::Kind::WarningYesNo: return A::No;
     case Prompt::Kind::OkCancel:
     case Prompt::Kind::YesNoCancel: return A::Cancel;
     default: return A::Ok;
@@ -86,6 +88,11 @@ bool Prompt::confirm(const QString &text, const QString &caption, QWidget *paren
 bool Prompt::yesNo(const QString &text, const QString &caption, QWidget *parent)
 {
     return ask(Kind::YesNo, caption, text, parent) == Answer::Yes;
+}
+
+bool Prompt::warningYesNo(const QString &text, const QString &caption, QWidget *parent)
+{
+    return ask(Kind::WarningYesNo, caption, text, parent) == Answer::Yes;
 }
 
 Prompt::Answer Prompt::yesNoCancel(const QString &text, const QString &caption, QWidget *parent)

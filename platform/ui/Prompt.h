@@ -8,7 +8,7 @@ class QWidget;
 class Prompt {
 public:
     enum class Answer { Ok, Cancel, Yes, No };
-    enum class Kind { Notice, Warning, OkCancel, YesNo, YesNoCancel, Error };
+    enum class Kind { Notice, Warning, OkCancel, YesNo, YesNoCancel, Error, WarningYesNo };
 
     static const QString &defaultCaption();  // "提示信息"
 
@@ -20,6 +20,8 @@ public:
     static bool confirm(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
     // "是"/"否": true only for "是".
     static bool yesNo(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
+    // The same question with the warning icon, for what cannot be undone.
+    static bool warningYesNo(const QString &text, const QString &caption, QWidget *parent = nullptr);
     // "是"/"否"/"取消".
     static Answer yesNoCancel(const QString &text, const QString &caption = defaultCaption(), QWidget *parent = nullptr);
     // A failure the data module does not translate into a notice of its own:

@@ -321,6 +321,9 @@ void RecordInspector::focusFirst()
                      : r->combo->isVisible()          ? static_cast<QWidget *>(r->combo)
                                                       : r->line;
         w->setFocus(Qt::OtherFocusReason);
+        // A proposed value is typed over, not typed into.
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->selectAll();
         ensureWidgetVisible(w);
         return;
     }

@@ -493,7 +493,7 @@ private slots:
         prompt.answer(Prompt::Answer::No);
         QVERIFY(press(remove, "nextButton"));
         QCOMPARE(said(prompt), QStringList{QStringLiteral("警告|该操作将删除现有数据库，确认删除吗？")});
-        QCOMPARE(prompt.entries().first().kind, Prompt::Kind::YesNo);
+        QCOMPARE(prompt.entries().first().kind, Prompt::Kind::WarningYesNo);
         QVERIFY(sets.databaseExists(QStringLiteral("Second")));
         QCOMPARE(sets.list().size(), 2);
         QCOMPARE(buttonText(remove, "cancelButton"), QStringLiteral("取消"));
@@ -505,6 +505,9 @@ private slots:
         QVERIFY(!sets.databaseExists(QStringLiteral("Second")));
         QVERIFY(sets.databaseExists(QStringLiteral("First")));
         QCOMPARE(sets.list().size(), 1);
+        // No file of the deleted set stays behind, its lock file included.
+        if (backend == u"sqlite")
+            QCOMPARE(QDir(f.choice().dataDir).entryList({QStringLiteral("Second.*")}, QDir::Files), QStringList());
         QVERIFY(!child<QPushButton>(remove, "nextButton")->isEnabled());
         QCOMPARE(buttonText(remove, "cancelButton"), QStringLiteral("完成"));
         QSignalSpy ended(&w, &Wizard::finished);
@@ -672,7 +675,7 @@ private slots:
         prompt.answer({Prompt::Answer::Ok, Prompt::Answer::No});
         QVERIFY(press(restore, "nextButton"));
         QCOMPARE(said(prompt), (QStringList{tip("确定要恢复数据库吗?)"), QStringLiteral("恢复警告|该操作将删除现有数据库，确认恢复吗？")}));
-        QCOMPARE(prompt.entries().last().kind, Prompt::Kind::YesNo);
+        QCOMPARE(prompt.entries().last().kind, Prompt::Kind::WarningYesNo);
         QCOMPARE(operators(sets.server(), QStringLiteral("Shop")), (QStringList{"admin", "later"}));
         QCOMPARE(buttonText(restore, "cancelButton"), QStringLiteral("取消"));
 

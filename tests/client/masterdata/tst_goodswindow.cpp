@@ -5,6 +5,7 @@
 #include "tests/client/masterdata/MasterDataFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -630,6 +631,88 @@ private slots:
         QTest::keyClicks(code, QString(25, u'9'));
         QCOMPARE(qobject_cast<QLineEdit *>(code)->text(), QString(20, u'9'));
         QVERIFY(f.w->runCommand(5));
+    }
+
+    // Types are listed by their codes, as clerks know them; cancelling a new
+    // one puts the cursor back on the row it was on.
+    void typesInCodeOrderAndCancelGoesBack()
+    {
+        GoodsFixture f;
+        f.type(QStringLiteral("09"), QStringLiteral("甲"));
+        f.type(QStringLiteral("01"), QStringLiteral("乙"));
+        f.type(QStringLiteral("08"), QStringLiteral("丙"));
+        f.type(QStringLiteral("07"), QStringLiteral("丁"));
+        f.open();
+        QStringList codes;
+        const QAbstractItemModel *list = f.w->typeList()->model();
+        for (int r = 0; r < list->rowCount(); ++r)
+            codes << list->index(r, f.types()->fieldIndex(QStringLiteral("GoodstypeID"))).data().toString();
+        QCOMPARE(codes, (QStringList{"01", "07", "08", "09"}));
+        f.w->typeList()->setCurrentSourceRow(1);
+        QCOMPARE(f.types()->currentRow(), 1);
+        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(5));
+        QCOMPARE(f.types()->currentRow(), 1);
+        QCOMPARE(f.w->typeList()->currentSourceRow(), 1);
+        QCOMPARE(f.types()->value(QStringLiteral("GoodstypeID")).toString(), QStringLiteral("07"));
+    }
+
+    // Esc on an open drop-down list closes the list and keeps the record being entered.
+    void escapeClosesAnOpenList()
+    {
+        GoodsFixture f;
+        f.type(QStringLiteral("01"), QStringLiteral("上衣"));
+        f.open();
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        f.showGoodsPage(0);
+        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->goodsEditor()->enter(QStringLiteral("goodsid"), QStringLiteral("G8")));
+        auto *kind = qobject_cast<QComboBox *>(f.w->goodsEditor()->editorWidget(QStringLiteral("kind")));
+        QVERIFY(kind);
+        kind->setFocus();
+        kind->showPopup();
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(f.w->isEditing());
+        QCOMPARE(f.goods()->value(QStringLiteral("goodsid")).toString(), QStringLiteral("G8"));
+        QCOMPARE(f.prompt.texts(), QStringList{});
+        // Esc with no list open still cancels the record.
+        QTest::keyClick(kind, Qt::Key_Escape);
+        QVERIFY(!f.w->isEditing());
+    }
+
+    // In modify mode Tab goes from the material past its name to its share,
+    // and the digits typed there are the share.
+    void modifyTabsToTheShare()
+    {
+        GoodsFixture f;
+        f.type(QStringLiteral("01"), QStringLiteral("上衣"));
+        f.goodsRow(QStringLiteral("G1"), QStringLiteral("上衣"));
+        f.sampleMaterials();
+        f.open();
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        f.showGoodsPage(2);
+        f.addMaterial(QStringLiteral("M1"), QStringLiteral("100"));
+        f.w->activateWindow();  // back from the pick dialog
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        QVERIFY(f.w->runCommand(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const int share = f.materials()->fieldIndex(QStringLiteral("percentage"));
+        QCOMPARE(f.w->materialGrid()->currentIndex().column(), share);
+        // Each key goes where the focus is: the first opens the cell, the next goes into it.
+        for (const QChar digit : QStringLiteral("80"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(digit));
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("80"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(f.w->runCommand(4));
+        QCOMPARE(f.prompt.texts(), QStringList{});
+        QCOMPARE(f.column(QStringLiteral("SELECT \"percentage\" FROM \"货品材料\"")), QStringList{"80"});
     }
 };
 

@@ -175,6 +175,49 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("sizeID")), 2);
     }
 
+    // Sizes are listed and picked by their codes; a new size's proposed code
+    // is typed over, not typed into.
+    void sizesInCodeOrder()
+    {
+        SizeFixture f;
+        f.insert(QStringLiteral("sizeID"), {{"No", 1}, {"sizeID", 1}, {"size", "S"}});
+        f.insert(QStringLiteral("sizeID"), {{"No", 2}, {"sizeID", 2}, {"size", "M"}});
+        f.insert(QStringLiteral("sizeID"), {{"No", 3}, {"sizeID", 3}, {"size", "L"}});
+        f.insert(QStringLiteral("sizeID"), {{"No", 10}, {"sizeID", 10}, {"size", "28"}});
+        f.insert(QStringLiteral("Sizegroup"), {{"No", "01"}, {"SizeGroup", "成人码"}});
+        f.open();
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        auto shown = [](const DataGrid *grid, int column) {
+            QStringList out;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                out << grid->model()->index(r, column).data().toString();
+            return out;
+        };
+        const int size = f.sizes()->fieldIndex(QStringLiteral("size"));
+        QCOMPARE(shown(f.w->sizeList(), size), (QStringList{"S", "M", "L", "28"}));
+        // The pick of a group's size offers them in that order too.
+        f.w->groupPages()->setCurrentIndex(1);
+        LookupSeen seen;
+        f.addGroupSize(QStringLiteral("L"), &seen);
+        QCOMPARE(seen.startRowText, QStringLiteral("1"));
+        QCOMPARE(f.positions(QStringLiteral("成人码")), QStringList{"1:L"});
+
+        f.w->groupPages()->setCurrentIndex(0);
+        f.w->leftTabs()->setCurrentIndex(1);
+        f.w->activateWindow();  // back from the pick dialog
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        QVERIFY(f.w->runCommand(1));
+        QWidget *code = f.w->sizeEditor()->editorWidget(QStringLiteral("No"));
+        QCOMPARE(QApplication::focusWidget(), code);
+        QTest::keyClicks(code, QStringLiteral("38"));
+        QCOMPARE(qobject_cast<QLineEdit *>(code)->text(), QStringLiteral("38"));
+        QVERIFY(f.w->sizeEditor()->enter(QStringLiteral("size"), QStringLiteral("38")));
+        QVERIFY(f.w->runCommand(4));
+        QCOMPARE(f.prompt.texts(), QStringList{});
+        QCOMPARE(shown(f.w->sizeList(), size), (QStringList{"S", "M", "L", "28", "38"}));
+    }
+
     void requiredItems_data()
     {
         QTest::addColumn<int>("tab");
