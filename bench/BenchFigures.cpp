@@ -21,14 +21,6 @@ double medianOf(QList<double> v)
 }
 }  // namespace
 
-QList<Backend> backends(const QString &sqliteDataDir)
-{
-    QList<Backend> out{{QStringLiteral("sqlite"), QString(), sqliteChoice(sqliteDataDir)}};
-    if (const std::optional<ServerChoice> pg = postgresChoice(QStringLiteral("bench_")))
-        out << Backend{QStringLiteral("postgres"), QStringLiteral("_postgres"), *pg};
-    return out;
-}
-
 void Figure::add(double program, double bare)
 {
     m_program << program;

@@ -4,7 +4,7 @@
 // ratio, and a figure is the median of those ratios (its minimum printed
 // beside it). Peak memory is measured in child processes that do one thing
 // each, the program's and the bare one.
-#include "platform/settings/Settings.h"
+#include "bench/BenchServer.h"
 
 #include <QList>
 #include <QString>
@@ -12,15 +12,6 @@
 #include <functional>
 
 namespace bench {
-
-// The backends of one run: SQLite in the given folder always, PostgreSQL
-// too when DURORA_TEST_PG_HOST names a server; its figures carry "_postgres".
-struct Backend {
-    QString name;
-    QString suffix;
-    ServerChoice choice;
-};
-QList<Backend> backends(const QString &sqliteDataDir);
 
 class Figure {
 public:

@@ -660,7 +660,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
-    const QList<Backend> backends = bench::backends(home.filePath(QStringLiteral("data")));
+    const QList<Backend> backends = bench::backends(home.filePath(QStringLiteral("data")), QStringLiteral("bench_"));
     exports(exportRows, rounds);
     for (const Backend &b : backends) {
         lists(b, headers, rounds);

@@ -298,7 +298,7 @@ int main(int argc, char **argv)
     const int rounds = std::max(5, args.value(1, QStringLiteral("5")).toInt());
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
-    const QList<Backend> backends = bench::backends(home.filePath(QStringLiteral("data")));
+    const QList<Backend> backends = bench::backends(home.filePath(QStringLiteral("data")), QStringLiteral("bench_"));
     for (const Backend &b : backends) {
         Settings().setServer(b.choice);
         auto server = db::DbServer::fromChoice(b.choice);
