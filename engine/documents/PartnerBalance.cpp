@@ -1,6 +1,6 @@
 #include "engine/documents/PartnerBalance.h"
 
-#include "client/documents/TableAccess.h"
+#include "engine/documents/TableAccess.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"

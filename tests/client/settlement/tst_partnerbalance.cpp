@@ -2,12 +2,12 @@
 // save, edit, delete, audit, unaudit, reversal and cancelled-edit totals of
 // the partner's trade documents and of its payments or receipts. Before each
 // step the stored balance is spoilt, so only the step itself can mend it.
-#include "client/documents/DocumentLifecycle.h"
-#include "client/documents/DocumentStore.h"
+#include "engine/documents/DocumentLifecycle.h"
+#include "engine/documents/DocumentStore.h"
 #include "engine/documents/PartnerBalance.h"
 #include "engine/trade/TradeKinds.h"
-#include "client/settlement/SettlementKinds.h"
-#include "client/settlement/SettlementTerms.h"
+#include "engine/settlement/SettlementKinds.h"
+#include "engine/settlement/SettlementTerms.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "tests/client/documents/DocumentFixture.h"
