@@ -13,7 +13,7 @@
 #include "engine/data/DataModule.h"
 #include "client/mainwindow/MainWindow.h"
 #include "client/mainwindow/StartUp.h"
-#include "client/frame/WindowRegistry.h"
+#include "client/FeatureWindows.h"
 #include "client/session/ClientStyle.h"
 #include "engine/session/DataSources.h"
 #include "engine/session/LoginAttempts.h"
@@ -175,7 +175,7 @@ int main(int argc, char **argv)
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
     ClientStyle::apply(app);
-    WindowRegistry::registerAll();
+    registerFeatureWindows();
     ScriptedPrompt prompt;  // a notice would stop the run; none is expected
     const int rounds = std::max(5, app.arguments().value(1, QStringLiteral("7")).toInt());
 

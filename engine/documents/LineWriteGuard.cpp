@@ -14,13 +14,22 @@ namespace LineWriteGuard {
 
 void install(Dataset &lines, const DocumentKind &kind, const DataModule *dataModule)
 {
-    // The dataset outlives the window that installs this: keep a copy.
+    // The dataset outlives the window that installs this: keep a guarded pointer.
     QPointer<const DataModule> dm(dataModule);
-    lines.setWriteGuard([kind, dm](Dataset &d, const Dataset::Row *original, const Dataset::Row *row) -> db::Result {
-        // Lines are written as the operator now logged in, whoever that is by then.
+    install(lines, kind, [dm]() -> const OperatorSession * {
         if (!dm || !dm->session().loggedIn)
+            return nullptr;
+        return &*dm->session().loggedIn;
+    });
+}
+
+void install(Dataset &lines, const DocumentKind &kind, std::function<const OperatorSession *()> operatorNow)
+{
+    lines.setWriteGuard([kind, operatorNow](Dataset &d, const Dataset::Row *original, const Dataset::Row *row) -> db::Result {
+        // Lines are written as the operator now logged in, whoever that is by then.
+        const OperatorSession *by = operatorNow ? operatorNow() : nullptr;
+        if (!by)
             return db::Result::refused(SessionRights::notLoggedInText());
-        const OperatorSession &by = *dm->session().loggedIn;
         const int link = d.fieldIndex(kind.idField);
         std::optional<qint64> checked;
         for (const Dataset::Row *r : {original, row}) {
@@ -29,7 +38,7 @@ void install(Dataset &lines, const DocumentKind &kind, const DataModule *dataMod
             const qint64 id = r->value(link).toLongLong();
             if (checked == id)
                 continue;
-            if (db::Result result = DocumentStore::checkWritable(d.connection(), kind, id, by); !result)
+            if (db::Result result = DocumentStore::checkWritable(d.connection(), kind, id, *by); !result)
                 return result;
             checked = id;
         }

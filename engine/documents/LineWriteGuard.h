@@ -4,13 +4,18 @@
 // flags under the header lock, in the write's own transaction, so a line
 // cannot slip into a document another workstation has just audited, nor be
 // written by an operator without the right of the kind's window.
+#include <functional>
+
 struct DocumentKind;
 class DataModule;
 class Dataset;
+class OperatorSession;
 
 namespace LineWriteGuard {
 
 // The writes run as the operator the data module's session names then.
 void install(Dataset &lines, const DocumentKind &kind, const DataModule *dataModule);
+// The writes run as whoever `operatorNow` names at the time; none refuses them.
+void install(Dataset &lines, const DocumentKind &kind, std::function<const OperatorSession *()> operatorNow);
 
 }  // namespace LineWriteGuard

@@ -296,7 +296,7 @@ private slots:
         QSqlDatabase other = f.fixture.connect(QStringLiteral("docs"), QStringLiteral("other"));
         Dataset lines(QStringLiteral("wwTable36"), *schema::accountSet().table(QStringLiteral("purchasedetail")));
         lines.setConnection(other);
-        LineWriteGuard::install(lines, receipt());
+        LineWriteGuard::install(lines, receipt(), [&f]() { return &f.auditor(); });
         QVERIFY(lines.open());
         auto addLine = [&](const QString &colour) {
             lines.append();

@@ -95,7 +95,7 @@ private slots:
         QVariantMap opening = DocumentFixture::header(QStringLiteral("初始库存"));
         opening.remove("supplier");
         opening.remove("department");
-        DocumentFixture::saveDocument(c.data.db, receiptKind(), {DocumentFixture::line("A001", "01", {1})}, opening);
+        c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})}, opening);
         Window w(c, PurchaseDocuments::receipt());
         QCOMPARE(w.listed().size(), 2);
         auto *combo = w->findChild<QComboBox *>(control);

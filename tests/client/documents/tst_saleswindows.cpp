@@ -139,9 +139,9 @@ private slots:
         addCustomer(c.data);
         QVariantMap header{{"type", "批发"}, {"date", QDateTime(QDate(2004, 4, 1), QTime(0, 0))}, {"customer", kCustomer},
                            {"department", DocumentFixture::Department}, {"employee", DocumentFixture::Employee}};
-        const qint64 id = DocumentFixture::saveDocument(c.data.db, d.kind, {line("A001", {2, 3, 5}, "8.5"), line("B002", {1, 1, 1, 1}, "0")}, header);
+        const qint64 id = c.data.saveDocument(d.kind, {line("A001", {2, 3, 5}, "8.5"), line("B002", {1, 1, 1, 1}, "0")}, header);
         QVERIFY(DocumentLifecycle::audit(c.data.db, d.kind, id, c.data.auditor(), DocumentFixture::Warehouse));
-        DocumentFixture::saveDocument(c.data.db, d.kind, {line("B002", {6}, "9")}, header);
+        c.data.saveDocument(d.kind, {line("B002", {6}, "9")}, header);
         Window w(c, d);
         const QString caption = isReturn ? QStringLiteral("销售退货单") : QStringLiteral("销售发货单");
         QCOMPARE(w->windowTitle(), caption);

@@ -63,16 +63,16 @@ struct Balances : DocumentFixture {
     // A trade document of the partner with one line of `pieces` A001 at 10.50.
     qint64 trade(const DocumentKind &kind, int pieces, const QString &partner = {})
     {
-        return saveDocument(db, kind, {line("A001", "01", {pieces})}, tradeHeader(partner.isEmpty() ? side.partner : partner));
+        return saveDocument(kind, {line("A001", "01", {pieces})}, tradeHeader(partner.isEmpty() ? side.partner : partner));
     }
     db::Result settle(const char *amount, qint64 *id)
     {
         const SettlementTerms &t = side.terms;
         qint64 draft = 0;
-        if (db::Result r = DocumentStore::startDraft(db, side.settles, &draft); !r)
+        if (db::Result r = DocumentStore::startDraft(db, side.settles, auditor(), &draft); !r)
             return r;
         DocumentStore::Saved saved;
-        const db::Result r = DocumentStore::save(db, side.settles, draft,
+        const db::Result r = DocumentStore::save(db, side.settles, draft, auditor(),
                                                  {{"date", QDateTime(QDate(2004, 3, 1), QTime(0, 0))},
                                                   {t.partnerField, side.partner},
                                                   {"employee", Employee},
@@ -123,7 +123,7 @@ private slots:
         Balances f(backend, side);
         const Side &s = f.side;
         const QString &p = s.partner;
-        const auto &by = DocumentFixture::Auditor;
+        const OperatorSession &by = f.auditor();
         const QString warehouse = DocumentFixture::Warehouse;
         qint64 in = 0, back = 0, payment = 0, kept = 0, copy = 0;
 
@@ -139,23 +139,23 @@ private slots:
             {"save a return of 20", [&] { back = f.trade(s.back, 20); return db::Result(); }, {{p, "840"}}},
             {"audit the receipt", [&] { return DocumentLifecycle::audit(f.db, s.in, in, by, warehouse); }, {{p, "840"}}},
             {"save a payment of 300", [&] { return f.settle("300", &payment); }, {{p, "540"}}},
-            {"delete it", [&] { return DocumentStore::remove(f.db, s.settles, payment); }, {{p, "840"}}},
+            {"delete it", [&] { return DocumentStore::remove(f.db, s.settles, payment, by); }, {{p, "840"}}},
             {"save a payment of 500", [&] { return f.settle("500", &kept); }, {{p, "340"}}},
             {"audit it", [&] { return DocumentLifecycle::audit(f.db, s.settles, kept, by); }, {{p, "340"}}},
-            {"reverse it", [&] { return DocumentLifecycle::reverse(f.db, s.settles, kept, &copy); }, {{p, "840"}}},
+            {"reverse it", [&] { return DocumentLifecycle::reverse(f.db, s.settles, kept, by, &copy); }, {{p, "840"}}},
             {"unaudit the receipt", [&] { return DocumentLifecycle::unaudit(f.db, s.in, in, by); }, {{p, "840"}}},
-            {"delete the receipt", [&] { return DocumentStore::remove(f.db, s.in, in); }, {{p, "-210"}}},
+            {"delete the receipt", [&] { return DocumentStore::remove(f.db, s.in, in, by); }, {{p, "-210"}}},
             {"move the return to another partner",
-             [&] { return DocumentStore::save(f.db, s.back, back, f.tradeHeader(s.other)); }, {{p, "0"}, {s.other, "-210"}}},
+             [&] { return DocumentStore::save(f.db, s.back, back, by, f.tradeHeader(s.other)); }, {{p, "0"}, {s.other, "-210"}}},
             {"store a line in an edit that is then cancelled",
              [&] {
                  QVariantMap l = DocumentFixture::line("B002", "01", {1});
                  l.insert(s.back.idField, back);
                  DocumentFixture::insert(f.db, s.back.lineTable, l);
-                 return DocumentStore::updateTotals(f.db, s.back, back);
+                 return DocumentStore::updateTotals(f.db, s.back, back, by);
              },
              {{s.other, "-230"}}},
-            {"delete the return", [&] { return DocumentStore::remove(f.db, s.back, back); }, {{s.other, "0"}}},
+            {"delete the return", [&] { return DocumentStore::remove(f.db, s.back, back, by); }, {{s.other, "0"}}},
         };
         for (const Step &step : steps) {
             f.spoil();

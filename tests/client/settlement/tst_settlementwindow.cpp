@@ -294,7 +294,7 @@ private slots:
         QVERIFY(c.data.value("paymentinvoice", "purchaseno", "paymentid", 1).isNull());
         QCOMPARE(w.editorText("paymentamount"), QStringLiteral("1,500.00"));
         QCOMPARE(w.editorText("prepaymentamount"), QStringLiteral("200.00"));
-        QCOMPARE(c.data.value("paymentdetail", "madeby", "paymentid", 1).toString(), DocumentFixture::Auditor.name);
+        QCOMPARE(c.data.value("paymentdetail", "madeby", "paymentid", 1).toString(), DocumentFixture::AuditorName);
         QCOMPARE(balance(), m("3500"));
         w.shoot(QStringLiteral("payment-saved-amounts"));
 

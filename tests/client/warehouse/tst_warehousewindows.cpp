@@ -187,7 +187,7 @@ private slots:
         c.prompt.clear();
         w.command(2);
         QCOMPARE(c.prompt.texts(), QStringList{"单据经审核或记帐，不能修改！"});
-        DocumentFixture::saveDocument(c.data.db, WarehouseKinds::stockIn(), {DocumentFixture::line("A001", "02", {1})},
+        c.data.saveDocument(WarehouseKinds::stockIn(), {DocumentFixture::line("A001", "02", {1})},
                                       header({{"type", "采购"}, {"warehouse", DocumentFixture::Warehouse}}));
         w->headerDataset()->refresh();
         w->headerDataset()->setCurrentRow(1);
