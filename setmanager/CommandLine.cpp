@@ -152,6 +152,7 @@ private:
             exitCode = fail(msg::serverUnreachable() + u' ' + r.message());
             return false;
         }
+        sets.recoverInterrupted();
         return true;
     }
 

@@ -339,6 +339,25 @@ private slots:
         QCOMPARE(c.data.count("purchasedetail"), 0);
     }
 
+    // A value too long for its column is refused in the window's words: the
+    // field as its label names it, and the document stays as typed.
+    void tooLongNamesTheFieldsCaption()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        Window w(c, PurchaseDocuments::receipt());
+        w.command(1);
+        w.fillHeader();
+        w.enterLine(QStringLiteral("A001"), QStringLiteral("01"), {QStringLiteral("1")});
+        auto *memo = qobject_cast<QLineEdit *>(w->editor(QStringLiteral("demo")));
+        QVERIFY(memo);
+        QTest::keyClicks(memo, QString(101, u'备'));
+        c.prompt.clear();
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{"备注 内容过长，最多 100 个字符！"});
+        QCOMPARE(w->mode(), DocumentWindow::Mode::Adding);
+        QCOMPARE(memo->text().size(), 101);
+    }
+
     // Cancelling a new document after two lines were stored deletes those lines.
     void cancelDropsTheNewDocument()
     {
