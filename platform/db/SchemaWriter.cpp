@@ -20,7 +20,7 @@ bool isStorageTrouble(ErrorKind kind)
 
 Result failed(const QSqlQuery &q, const QString &what)
 {
-    if (isStorageTrouble(classify(q.lastError())))
+    if (q.lastError().type() != QSqlError::NoError && isStorageTrouble(classify(q.lastError())))
         return Result::fromSqlError(q.lastError());
     return Result::failure(what + QStringLiteral(": ") + q.lastError().text(), classify(q.lastError()));
 }

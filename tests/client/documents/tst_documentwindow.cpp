@@ -350,7 +350,10 @@ private slots:
         w.enterLine(QStringLiteral("A001"), QStringLiteral("01"), {QStringLiteral("1")});
         auto *memo = qobject_cast<QLineEdit *>(w->editor(QStringLiteral("demo")));
         QVERIFY(memo);
-        QTest::keyClicks(memo, QString(101, u'备'));
+        // The editor holds typing to the column's width; a longer value (from
+        // a pick list of an older set, say) reaches the save all the same.
+        memo->setMaxLength(1000);
+        QTest::keyClicks(memo, QString(101, u'x'));
         c.prompt.clear();
         w.command(4);
         QCOMPARE(c.prompt.texts(), QStringList{"备注 内容过长，最多 100 个字符！"});
