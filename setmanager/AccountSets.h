@@ -30,6 +30,8 @@ public:
     Catalogue &catalogue() { return m_catalogue; }
 
     db::Result ping();
+    // What a killed restore, create or delete left is put back (see DbServer).
+    void recoverInterrupted() { m_server->recoverInterrupted(); }
     // Creates the catalogue from data/system when the server lacks it.
     db::Result ensureCatalogue();
     QList<AccountRow> list(db::Result *error = nullptr);

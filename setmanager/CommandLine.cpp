@@ -155,6 +155,7 @@ private:
             exitCode = fail(msg::serverUnreachable() + u' ' + r.message());
             return false;
         }
+        sets.recoverInterrupted();
         return true;
     }
 

@@ -50,6 +50,8 @@ void Wizard::setServer(const ServerChoice &choice)
 {
     m_server = choice;
     m_accountSets.reset();
+    // The server answered: what a killed restore left is put back before any step uses it.
+    accountSets().recoverInterrupted();
 }
 
 AccountSets &Wizard::accountSets()

@@ -453,9 +453,24 @@ void DocumentWindow::showResult(const db::Result &result)
         return;
     // Refusals carry the kind's texts; anything else is the database speaking.
     if (DocumentRefusal::isRefusal(result))
-        Prompt::info(result.message(), Prompt::defaultCaption(), this);
+        Prompt::info(result.namingField(captionOf(result.field())).message(), Prompt::defaultCaption(), this);
     else
         Prompt::error(result.message(), this);
+}
+
+QString DocumentWindow::captionOf(const QString &field) const
+{
+    if (field.isEmpty())
+        return {};
+    // The header form's label first: it is where the clerk typed the value.
+    for (const DocumentDescription::Editor &e : m_d.editors)
+        if (e.field.compare(field, Qt::CaseInsensitive) == 0 && !e.label.isEmpty())
+            return e.label;
+    for (const QList<DocumentDescription::Column> *columns : {&m_d.lineColumns, &m_d.listColumns})
+        for (const DocumentDescription::Column &c : *columns)
+            if (c.field.compare(field, Qt::CaseInsensitive) == 0 && !c.title.isEmpty())
+                return c.title;
+    return {};
 }
 
 QString DocumentWindow::fillPlaceholders(const QString &source) const

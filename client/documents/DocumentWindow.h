@@ -110,6 +110,8 @@ private:
     qint64 currentId() const;
     QString fillPlaceholders(const QString &text) const;
     void showResult(const db::Result &result);
+    // What the window calls a field: its header label or its column title.
+    QString captionOf(const QString &field) const;
     DataGrid *currentGrid() const;
 
     const DocumentDescription &m_d;

@@ -34,6 +34,9 @@ void DatasetModel::connectDataset()
 {
     for (const Column &c : std::as_const(m_columns)) {
         m_positions << m_dataset->fieldIndex(c.field);
+        // The grid's title is what the clerk knows the field by.
+        if (!c.title.isEmpty() && c.title.compare(c.field, Qt::CaseInsensitive) != 0)
+            m_dataset->setFieldCaption(c.field, c.title);
         // The footer's sums come with the list's count in one query.
         if (c.total && m_positions.last() >= 0)
             m_dataset->addTotal(m_positions.last());

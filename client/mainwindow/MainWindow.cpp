@@ -82,6 +82,9 @@ MainWindow::MainWindow(DataModule &dataModule, LoginAttempts &attempts, QWidget 
     m_navigator = new RecordNavigator(this);
     m_status = new StatusPanels(statusBar());
     statusBar()->setSizeGripEnabled(true);
+    // While the data module connects again the bar says so, and for a moment once it is back.
+    connect(&m_dm, &DataModule::connectionLost, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(&m_dm, &DataModule::reconnected, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
 
     buildActions();
     buildMenus();

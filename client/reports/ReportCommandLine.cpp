@@ -91,11 +91,16 @@ int ReportCommandLine::run(const QStringList &arguments, QIODevice *in, QIODevic
 
     const QString code = parser.value("set");
     auto server = db::DbServer::fromChoice(Settings().server());
+    // A server that does not answer is not a set that is missing.
+    if (const db::Result r = server->ping(); !r)
+        return fail(r.message());
+    server->recoverInterrupted();
     if (!server->exists(code))
         return fail(QStringLiteral("帐套“%1”不存在").arg(code));
-    QSqlDatabase database = server->open(code, QString::fromLatin1(kConnection));
+    db::Result opened;
+    QSqlDatabase database = server->open(code, QString::fromLatin1(kConnection), &opened);
     if (!database.isOpen())
-        return fail(QStringLiteral("无法连接帐套“%1”").arg(code));
+        return fail(opened.message().isEmpty() ? QStringLiteral("无法连接帐套“%1”").arg(code) : opened.message());
     const auto closeAndReturn = [&](int exit) {
         database = QSqlDatabase();
         server->close(QString::fromLatin1(kConnection));

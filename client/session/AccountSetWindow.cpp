@@ -86,6 +86,8 @@ void AccountSetWindow::openList()
         Prompt::error(r.message(), this);
         return;
     }
+    // The server answers: what a killed restore left is put back before a set is chosen.
+    m_server->recoverInterrupted();
     m_accounts->setConnection(d);
     if (!m_accounts->open()) {
         Prompt::error(m_accounts->lastError().message(), this);

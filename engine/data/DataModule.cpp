@@ -3,29 +3,45 @@
 #include "engine/data/CriteriaSource.h"
 #include "engine/data/DatasetCatalog.h"
 #include "engine/data/ListCounter.h"
+#include "platform/db/ConnectionWatch.h"
 #include "platform/db/Money.h"
 #include "platform/db/SchemaWriter.h"
+#include "platform/db/StorageTexts.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/settings/Settings.h"
 
 #include <QPointer>
 #include <QSqlQuery>
+#include <QThread>
 
 const QString DataModule::ConnectionName = QStringLiteral("vhqguesw7");
 const QString DataModule::DataSourceName = QStringLiteral("Zorvik");
 
 namespace {
 QPointer<DataModule> g_instance;
-}
+// Waits between tries to connect again: doubling from half a second to half a minute.
+constexpr int kFirstRetryMs = 500;
+constexpr int kLongestRetryMs = 30000;
+}  // namespace
 
 DataModule::DataModule(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("TDataModule18"));
     g_instance = this;
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &DataModule::probeServer);
+    // Whoever ran into the loss, the module looks at its own connection once
+    // that action is over, not in the middle of it.
+    m_watch = db::ConnectionWatch::listen([this] {
+        QMetaObject::invokeMethod(this, &DataModule::connectionTrouble, Qt::QueuedConnection);
+    });
 }
 
 DataModule::~DataModule()
 {
+    db::ConnectionWatch::stopListening(m_watch);
+    if (m_probe)
+        m_probe->wait();
     disconnectAccountSet();
 }
 
@@ -53,6 +69,8 @@ db::Result DataModule::connectAccountSet()
 
 void DataModule::disconnectAccountSet()
 {
+    m_retry.stop();
+    m_lost = false;
     for (Dataset *ds : std::as_const(m_datasets)) {
         ds->close();
         ds->setConnection(QSqlDatabase());
@@ -72,6 +90,56 @@ bool DataModule::isConnected() const
 QSqlDatabase DataModule::database() const
 {
     return QSqlDatabase::database(ConnectionName, false);
+}
+
+void DataModule::connectionTrouble()
+{
+    if (!m_server || !QSqlDatabase::contains(ConnectionName))
+        return;
+    if (!m_lost) {
+        if (db::DbServer::isAlive(database()))
+            return;
+        m_lost = true;
+        m_tries = 0;
+        emit connectionLost(db::texts::connectionLost());
+    }
+    // A clerk who tries again is worth a try at once.
+    if (!m_probe) {
+        m_retry.stop();
+        probeServer();
+    }
+}
+
+void DataModule::probeServer()
+{
+    if (m_probe || !m_lost)
+        return;
+    const ServerChoice choice = Settings().server();
+    // The module waits for this thread before it goes.
+    m_probe.reset(QThread::create([choice, this] {
+        const bool answered = db::DbServer::fromChoice(choice)->ping().ok();
+        QMetaObject::invokeMethod(this, [this, answered] { serverAnswered(answered); }, Qt::QueuedConnection);
+    }));
+    m_probe->start();
+}
+
+void DataModule::serverAnswered(bool answered)
+{
+    if (m_probe) {
+        m_probe->wait();
+        m_probe.reset();
+    }
+    if (!m_lost || !m_server)
+        return;
+    if (answered && m_server->reopen(ConnectionName)) {
+        m_lost = false;
+        m_tries = 0;
+        emit reconnected(db::texts::reconnected());
+        return;
+    }
+    const int wait = std::min(kLongestRetryMs, kFirstRetryMs << std::min(m_tries, 6));
+    ++m_tries;
+    m_retry.start(wait);
 }
 
 void DataModule::readWorkDate()

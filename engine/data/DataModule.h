@@ -9,8 +9,11 @@
 #include <QDate>
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 #include <optional>
+
+class QThread;
 
 class CriteriaSource;
 class ListCounter;
@@ -52,6 +55,8 @@ public:
     db::Result connectAccountSet();
     void disconnectAccountSet();
     bool isConnected() const;
+    // The connection was lost and the module is connecting again.
+    bool isReconnecting() const { return m_lost; }
     QSqlDatabase database() const;
     db::DbServer *server() const { return m_server.get(); }
 
@@ -68,6 +73,13 @@ public:
 
 signals:
     void connected();
+    // The connection to the set was found lost; text says so in the
+    // system's words. The module connects again by itself, waiting longer
+    // after each failed try, and says reconnected() once it is back. Datasets
+    // keep their rows and what is being typed, so a failed action can be
+    // repeated then.
+    void connectionLost(const QString &text);
+    void reconnected(const QString &text);
     // Posting a row of the dataset failed. declared: text is the dataset's
     // own words for the failure (a notice); otherwise it is the error's text.
     // The window layer shows it.
@@ -80,6 +92,9 @@ signals:
 
 private:
     void readWorkDate();
+    void connectionTrouble();
+    void probeServer();
+    void serverAnswered(bool answered);
     void handlePostError(Dataset &dataset, const db::Result &error);
     void checkMaterialPercentages(Dataset &materials);
 
@@ -89,4 +104,11 @@ private:
     std::unique_ptr<ListCounter> m_counter;
     QHash<QString, Dataset *> m_datasets;
     QHash<QString, CriteriaSource *> m_criteria;
+    int m_watch = 0;
+    bool m_lost = false;
+    int m_tries = 0;
+    QTimer m_retry;
+    // Asks the server whether it answers, off the window's thread: an
+    // unreachable host takes the connect timeout to say no.
+    std::unique_ptr<QThread> m_probe;
 };

@@ -87,8 +87,11 @@ bool Dataset::open()
 {
     if (isOpen())
         return true;
-    if (!m_db.isValid() || !m_db.isOpen())
+    if (!m_db.isValid())
         return fail(db::Result::failure(QStringLiteral("没有连接到数据库！")));
+    // Closed under us: the data module is connecting again.
+    if (!m_db.isOpen())
+        return fail(db::Result::lostConnection());
     m_state = State::Browse;
     if (!read()) {
         m_state = State::Inactive;
@@ -1032,8 +1035,9 @@ bool Dataset::post()
     const db::Result r = guardedWrite(inserting ? nullptr : &original, &row,
                                       [&] { return inserting ? gateway.insert(row) : gateway.update(original, row); });
     if (!r) {
-        m_lastError = r;
-        // The row stays in its state with the values typed.
+        m_lastError = r.field().isEmpty() ? r : r.namingField(m_captions.value(r.field().toLower()));
+        // The row stays in its state with the values typed, whatever went
+        // wrong (a lost connection too): the clerk can post it again.
         if (onPostError)
             onPostError(*this, m_lastError);
         return false;

@@ -45,6 +45,8 @@ public:
     int fieldCount() const { return m_table.columns.size(); }
     // Case-insensitive; -1 when the table has no such column.
     int fieldIndex(const QString &field) const { return m_table.columnIndex(field); }
+    // What windows call the field; a refusal of its value names it so.
+    void setFieldCaption(const QString &field, const QString &caption) { m_captions.insert(field.toLower(), caption); }
 
     void setConnection(const QSqlDatabase &database) { m_db = database; }
     QSqlDatabase connection() const { return m_db; }
@@ -230,4 +232,5 @@ private:
     Row m_buffer;        // values being edited
     int m_editRow = -1;  // row being edited, or where an insert goes
     db::Result m_lastError;
+    QHash<QString, QString> m_captions;  // by lower-case field name
 };

@@ -1,13 +1,12 @@
 #include "platform/db/BulkLoader.h"
 
+#include "platform/db/LibpqSession.h"
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QDateTime>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <libpq-fe.h>
 
 namespace db {
 
@@ -15,15 +14,6 @@ namespace {
 
 // Bytes held before they go to the server.
 constexpr qsizetype kCopyChunk = 256 * 1024;
-
-PGconn *sessionOf(const QSqlDatabase &database)
-{
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    // Qt's driver hands its libpq session out as a "PGconn*" (named by the struct behind it).
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(handle.constData());
-}
 
 // What a NULL stands for in a column with a default.
 QVariant defaultOf(const schema::Column &c)
@@ -59,7 +49,7 @@ BulkLoader::BulkLoader(QSqlDatabase database, const schema::Table &table)
     : m_db(std::move(database)), m_table(table)
 {
     if (!SqlDialect::of(m_db).isSqlite())
-        m_copy = sessionOf(m_db);
+        m_copy = libpqSession(m_db);
     m_rowsPerInsert = SqlDialect::of(m_db).rowsPerInsert(m_table);
 }
 
@@ -82,11 +72,9 @@ Result BulkLoader::add(QVariantList row)
         m_rows << std::move(row);
         return m_rows.size() >= m_rowsPerInsert ? flushInserts() : Result();
     }
-    for (int i = 0; i < n; ++i) {
-        const QString refusal = RowGateway::valueRefusal(m_table.columns.at(i), row.at(i));
-        if (!refusal.isEmpty())
-            return Result::refused(refusal);
-    }
+    for (int i = 0; i < n; ++i)
+        if (Result r = RowGateway::refusal(m_table.columns.at(i), row.at(i)); !r)
+            return r;
     if (!m_copying)
         if (Result r = startCopy(); !r)
             return r;

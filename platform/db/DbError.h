@@ -11,8 +11,14 @@ enum class ErrorKind {
     KeyViolation = 9729,   // duplicate key
     MissingValue = 9732,   // required value missing
     Other = 1,
+    ConnectionLost = 2,    // a connection that worked is gone
+    Unreachable = 3,       // no connection could be made
+    StorageFull = 4,       // the disk (or the server's) is full
+    ReadOnly = 5,          // the database or its folder takes no writes
 };
 
+// A failed statement's error by its cause. A failure Qt reports without any
+// error is one on a closed connection, and counts as ConnectionLost.
 ErrorKind classify(const QSqlError &error);
 // What a clerk is told about a database error (never the database's own words).
 QString clerkText(const QSqlError &error);
@@ -39,8 +45,20 @@ public:
         r.m_kind = kind;
         return r;
     }
+    // A refusal of one field's value; text names the field as %1. A window
+    // that shows the field under a caption says it with namingField().
+    static Result refusedField(const QString &field, const QString &text)
+    {
+        Result r = refused(text.arg(field));
+        r.m_field = field;
+        r.m_fieldText = text;
+        return r;
+    }
+    // Work on a connection found closed; ConnectionWatch hears of it too.
+    static Result lostConnection();
     // message() is a text a clerk may see, chosen by the kind of error;
     // detail() keeps the database's own text, which also goes to the log.
+    // A lost connection is also told to ConnectionWatch.
     static Result fromSqlError(const QSqlError &error);
 
     Status status() const { return m_status; }
@@ -51,12 +69,19 @@ public:
     const QString &message() const { return m_message; }
     const QString &detail() const { return m_detail; }
     ErrorKind kind() const { return m_kind; }
+    // The field a refusal is about; empty for others.
+    const QString &field() const { return m_field; }
+    // The caption as a label shows it ("经 手 人:") names the field without
+    // the spacing and the colon.
+    Result namingField(const QString &caption) const;
 
 private:
     Status m_status = Status::Done;
     QString m_message;
     QString m_detail;
     ErrorKind m_kind = ErrorKind::None;
+    QString m_field;
+    QString m_fieldText;
 };
 
 }  // namespace db

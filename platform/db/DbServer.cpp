@@ -1,6 +1,7 @@
 #include "platform/db/DbServer.h"
 #include "platform/db/StorageTexts.h"
 
+#include "platform/db/LibpqSession.h"
 #include "platform/db/StatementCache.h"
 
 #include "platform/db/PostgresServer.h"
@@ -41,6 +42,26 @@ void DbServer::close(const QString &connectionName)
         d.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+Result DbServer::reopen(const QString &connectionName)
+{
+    StatementCache::release(connectionName);
+    QSqlDatabase d = QSqlDatabase::database(connectionName, false);
+    if (!d.isValid())
+        return Result::failure(texts::serverUnreachable(), ErrorKind::Unreachable);
+    d.close();
+    if (!d.open())
+        return Result::fromSqlError(d.lastError());
+    return {};
+}
+
+bool DbServer::isAlive(const QSqlDatabase &database)
+{
+    if (!database.isOpen())
+        return false;
+    PGconn *session = libpqSession(database);
+    return !session || PQstatus(session) == CONNECTION_OK;
 }
 
 QDateTime DbServer::now(QSqlDatabase database)

@@ -44,8 +44,19 @@ public:
     // registered until close().
     virtual QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) = 0;
     virtual void close(const QString &connectionName);
+    // Connects a connection that was lost again under its name, so that
+    // every holder of it goes on with it; its prepared statements are dropped
+    // and prepared afresh on their next use.
+    virtual Result reopen(const QString &connectionName);
+    // The connection is open and, on the server, its session still stands.
+    static bool isAlive(const QSqlDatabase &database);
     // Checks that the server answers.
     virtual Result ping() = 0;
+    // Puts back what a restore, create or delete that was killed left of the
+    // server's databases (one closed to clients or renamed aside, a scratch
+    // copy); nothing of a run that still goes on. Both programs call it as
+    // they start.
+    virtual void recoverInterrupted() = 0;
 
     // The server's current date and time.
     static QDateTime now(QSqlDatabase database);

@@ -23,8 +23,6 @@ const QString kRetired = QStringLiteral("__old");
 
 namespace {
 
-QString inUseText() { return QStringLiteral("数据库正在使用中，请先关闭所有连接到该帐套的程序！"); }
-QString busyText() { return QStringLiteral("数据库正在恢复或删除，请稍后再试！"); }
 // How long a client waits for a restore to finish before giving up.
 constexpr int kOpenWaitMs = 3000;
 
@@ -70,7 +68,7 @@ public:
         QSqlQuery q(m_db);
         if (!q.exec(statement)) {
             if (q.lastError().nativeErrorCode() == u"55006")
-                return Result::failure(inUseText());
+                return Result::failure(texts::inUse());
             return Result::fromSqlError(q.lastError());
         }
         return {};
@@ -156,13 +154,29 @@ bool PostgresServer::serverHas(const QString &serverDatabase)
 
 QStringList PostgresServer::databases()
 {
+    recoverInterrupted();
     QStringList out;
     const std::unique_ptr<Maintenance> m = maintenance();
     if (!m->isOpen())
         return out;
-    for (int pass = 0; pass < 2; ++pass) {
-        out.clear();
-        QStringList interrupted;
+    QSqlQuery q(m->database());
+    q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate ORDER BY datname"));
+    while (q.next()) {
+        const QString server = q.value(0).toString();
+        const QString name = server.mid(m_prefix.size());
+        if (server.startsWith(m_prefix) && !name.contains(QStringLiteral("__")) && isValidName(name))
+            out << name;
+    }
+    return out;
+}
+
+void PostgresServer::recoverInterrupted()
+{
+    const std::unique_ptr<Maintenance> m = maintenance();
+    if (!m->isOpen())
+        return;
+    QStringList interrupted;
+    {
         QSqlQuery q(m->database());
         q.exec(QStringLiteral("SELECT datname, datallowconn FROM pg_database WHERE NOT datistemplate ORDER BY datname"));
         while (q.next()) {
@@ -171,25 +185,17 @@ QStringList PostgresServer::databases()
                 continue;
             const QString name = server.mid(m_prefix.size());
             const qsizetype mark = name.indexOf(QStringLiteral("__"));
-            if (mark < 0 && isValidName(name))
-                out << name;
             if (mark >= 0 || !q.value(1).toBool())
                 interrupted << name.left(mark < 0 ? name.size() : mark);
         }
-        q.finish();
-        // Leftovers of a restore that no program runs any more.
-        bool repaired = false;
-        for (const QString &name : interrupted) {
-            Maintenance own([this](QSqlDatabase &d) { configure(d, QStringLiteral("postgres")); });
-            if (isValidName(name) && own.isOpen() && own.hold(serverName(name))) {
-                repair(own, name);
-                repaired = true;
-            }
-        }
-        if (!repaired)
-            break;
     }
-    return out;
+    interrupted.removeDuplicates();
+    // A run still going holds the name's lock; the server freed that of a killed one.
+    for (const QString &name : std::as_const(interrupted)) {
+        Maintenance own([this](QSqlDatabase &d) { configure(d, QStringLiteral("postgres")); });
+        if (isValidName(name) && own.isOpen() && own.hold(serverName(name)))
+            repair(own, name);
+    }
 }
 
 bool PostgresServer::exists(const QString &name)
@@ -213,7 +219,7 @@ Result PostgresServer::drop(const QString &name)
     if (!m->isOpen())
         return Result::fromSqlError(m->error());
     if (!m->hold(serverName(name)))
-        return Result::failure(inUseText());
+        return Result::failure(texts::inUse());
     // The server refuses while another session is connected.
     return m->run(QStringLiteral("DROP DATABASE %1").arg(SqlDialect::quote(serverName(name))));
 }
@@ -295,18 +301,18 @@ Result PostgresServer::install(const QString &name, const QString &file, bool re
     if (!replace && (!held || m->has(live)))
         return Result::failure(texts::databaseExists(name), ErrorKind::KeyViolation);
     if (!held)
-        return Result::failure(inUseText());
+        return Result::failure(texts::inUse());
     repair(*m, name);
     const bool had = m->has(live);
     if (had) {
         // Closed to clients for the whole run; a session that got in before is found below.
         if (m->sessionsOn(live) > 0)
-            return Result::failure(inUseText());
+            return Result::failure(texts::inUse());
         if (Result r = m->allowConnections(live, false); !r)
             return r;
         if (m->sessionsOn(live) > 0) {
             m->allowConnections(live, true);
-            return Result::failure(inUseText());
+            return Result::failure(texts::inUse());
         }
     }
     auto undo = [&](Result r) {
@@ -339,6 +345,15 @@ Result PostgresServer::install(const QString &name, const QString &file, bool re
     if (had)
         m->dropIfThere(retired);
     return {};
+}
+
+Result PostgresServer::reopen(const QString &connectionName)
+{
+    if (Result r = DbServer::reopen(connectionName); r)
+        return r;
+    // A restore killed while the set was closed to clients leaves it so.
+    recoverInterrupted();
+    return DbServer::reopen(connectionName);
 }
 
 QSqlDatabase PostgresServer::open(const QString &name, const QString &connectionName, Result *error)
@@ -391,7 +406,7 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
             }
         }
         if (deadline.hasExpired()) {
-            if (error) *error = Result::failure(busyText());
+            if (error) *error = Result::failure(texts::busy());
             return {};
         }
         QThread::msleep(100);

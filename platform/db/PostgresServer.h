@@ -24,6 +24,8 @@ public:
     bool inUse(const QString &name) override;
     QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) override;
     Result ping() override;
+    void recoverInterrupted() override;
+    Result reopen(const QString &connectionName) override;
 
 private:
     QString serverName(const QString &name) const { return m_prefix + name; }

@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
+#include "platform/db/StorageTexts.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -10,16 +11,17 @@ namespace db {
 
 RowGateway::RowGateway(QSqlDatabase database, const schema::Table &table) : m_db(std::move(database)), m_table(table) {}
 
-QString RowGateway::valueRefusal(const schema::Column &column, const QVariant &value)
+Result RowGateway::refusal(const schema::Column &column, const QVariant &value)
 {
     if (column.type != schema::ColumnType::Text || !value.isValid() || value.isNull())
         return {};
     const QString text = value.toString();
     // A NUL would cut the text short on one backend and not on the other.
     if (text.contains(QChar(0)))
-        return QStringLiteral("输入的内容含有无效字符！");
+        return Result::refused(texts::invalidCharacter());
+    // Named by the column here; a window names it by its caption.
     if (column.width > 0 && text.size() > column.width)
-        return QStringLiteral("%1 内容过长，最多 %2 个字符！").arg(column.name).arg(column.width);
+        return Result::refusedField(column.name, texts::tooLong(QStringLiteral("%1"), column.width));
     return {};
 }
 
@@ -30,11 +32,9 @@ QVariant RowGateway::bind(int position, const QVariant &value) const
 
 Result RowGateway::checkRow(const QVariantList &row) const
 {
-    for (int i = 0; i < m_table.columns.size() && i < row.size(); ++i) {
-        const QString refusal = valueRefusal(m_table.columns.at(i), row.at(i));
-        if (!refusal.isEmpty())
-            return Result::refused(refusal);
-    }
+    for (int i = 0; i < m_table.columns.size() && i < row.size(); ++i)
+        if (Result r = refusal(m_table.columns.at(i), row.at(i)); !r)
+            return r;
     return {};
 }
 
@@ -217,8 +217,8 @@ Result RowGateway::updateWhere(const QVariantMap &values, const QString &field, 
         const int i = position(it.key());
         if (i < 0)
             return Result::failure(QStringLiteral("%1 has no column %2").arg(m_table.name, it.key()));
-        if (const QString refusal = valueRefusal(m_table.columns.at(i), it.value()); !refusal.isEmpty())
-            return Result::refused(refusal);
+        if (Result r = refusal(m_table.columns.at(i), it.value()); !r)
+            return r;
         sets << SqlDialect::quote(m_table.columns.at(i).name) + QStringLiteral(" = ?");
         binds << bind(i, it.value());
     }

@@ -40,8 +40,9 @@ public:
     // Rows whose field equals value in key order; every row for an empty field.
     Result select(QList<QVariantList> *rows, const QString &field = {}, const QVariant &value = {});
 
-    // Why a value cannot be stored in the column, or empty.
-    static QString valueRefusal(const schema::Column &column, const QVariant &value);
+    // Why a value cannot be stored in the column (a refusal of the field,
+    // see Result::refusedField); done when it fits.
+    static Result refusal(const schema::Column &column, const QVariant &value);
 
 private:
     QVariant bind(int position, const QVariant &value) const;

@@ -11,8 +11,17 @@
 namespace db {
 
 namespace {
+// Whatever keeps the database from being written is said in the clerk's words.
+bool isStorageTrouble(ErrorKind kind)
+{
+    return kind == ErrorKind::StorageFull || kind == ErrorKind::ReadOnly || kind == ErrorKind::ConnectionLost
+           || kind == ErrorKind::Unreachable;
+}
+
 Result failed(const QSqlQuery &q, const QString &what)
 {
+    if (q.lastError().type() != QSqlError::NoError && isStorageTrouble(classify(q.lastError())))
+        return Result::fromSqlError(q.lastError());
     return Result::failure(what + QStringLiteral(": ") + q.lastError().text(), classify(q.lastError()));
 }
 }  // namespace
@@ -170,7 +179,9 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
         // One round trip per row is what made a restore onto a server slow.
         BulkLoader writer(target, t);
         auto written = [&](const Result &r) {
-            return r ? r : Result::failure(QStringLiteral("备份文件中 %1 表的数据不能写入（%2），不能恢复！").arg(t.name, r.message()), r.kind());
+            if (r || isStorageTrouble(r.kind()))
+                return r;
+            return Result::failure(QStringLiteral("备份文件中 %1 表的数据不能写入（%2），不能恢复！").arg(t.name, r.message()), r.kind());
         };
         while (read.next()) {
             QVariantList row(t.columns.size());

@@ -23,12 +23,11 @@ namespace db {
 namespace {
 const QString kSuffix = QStringLiteral(".sqlite");
 const QString kLockSuffix = QStringLiteral(".lock");
+const QString kScratchSuffix = QStringLiteral(".restore");
 const QString kDriver = QStringLiteral("QSQLITE");
 // How long a client waits for a restore or delete to finish before giving up.
 constexpr int kOpenWaitMs = 3000;
 
-QString inUseText() { return QStringLiteral("数据库正在使用中，请先关闭所有连接到该帐套的程序！"); }
-QString busyText() { return QStringLiteral("数据库正在恢复或删除，请稍后再试！"); }
 }  // namespace
 
 // Every connection holds a shared lock on the database's lock file; restore,
@@ -67,17 +66,38 @@ SqliteServer::Lock SqliteServer::lock(const QString &name, bool exclusive, int w
     const int fd = ::open(QFile::encodeName(QDir(m_dataDir).filePath(name + kLockSuffix)).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return Lock(-1);
+        return Lock(-1, errno);
     const QDeadlineTimer deadline(waitMs);
+    int error = 0;
     for (;;) {
         if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
             return Lock(fd);
-        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+        error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) || deadline.hasExpired())
             break;
         QThread::msleep(20);
     }
     ::close(fd);
-    return Lock(-1);
+    return Lock(-1, error == EINTR ? EWOULDBLOCK : error);
+}
+
+Result SqliteServer::lockRefusal(const Lock &lock, const Result &held) const
+{
+    if (lock.error() == EWOULDBLOCK)
+        return held;
+    return folderRefusal(lock.error(), QDir(m_dataDir).filePath(kLockSuffix));
+}
+
+Result SqliteServer::folderRefusal(int error, const QString &path) const
+{
+    switch (error) {
+    case EROFS: case EACCES: case EPERM:
+        return Result::failure(texts::readOnlyFolder(QDir::toNativeSeparators(m_dataDir)), ErrorKind::ReadOnly);
+    case ENOSPC: case EDQUOT:
+        return Result::failure(texts::storageFull(), ErrorKind::StorageFull);
+    default:
+        return Result::failure(texts::cannotWrite(path));
+    }
 }
 
 Result SqliteServer::ping()
@@ -87,8 +107,37 @@ Result SqliteServer::ping()
     return {};
 }
 
+QString SqliteServer::scratchOf(const QString &name) const
+{
+    return pathOf(name) + kScratchSuffix;
+}
+
+void SqliteServer::removeScratch(const QString &name) const
+{
+    const QString scratch = scratchOf(name);
+    if (!QFileInfo::exists(scratch))
+        return;
+    removeFiles(scratch);
+    QFile::remove(scratch);
+}
+
+void SqliteServer::recoverInterrupted()
+{
+    const QStringList files =
+        QDir(m_dataDir).entryList({QStringLiteral("*") + kSuffix + kScratchSuffix}, QDir::Files | QDir::Hidden);
+    for (const QString &f : files) {
+        const QString name = f.chopped(kSuffix.size() + kScratchSuffix.size());
+        // A restore or create that still runs holds the name exclusively.
+        if (!isValidName(name))
+            continue;
+        if (const Lock held = lock(name, false, 0))
+            removeScratch(name);
+    }
+}
+
 QStringList SqliteServer::databases()
 {
+    recoverInterrupted();
     QStringList out;
     const QStringList files = QDir(m_dataDir).entryList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
     for (const QString &f : files) {
@@ -111,15 +160,17 @@ Result SqliteServer::create(const QString &name)
     if (Result r = ping(); !r)
         return r;
     const Lock held = lock(name, true, 0);
+    if (!held && held.error() != EWOULDBLOCK)
+        return lockRefusal(held, {});
     if (!held || exists(name))
         return Result::failure(texts::databaseExists(name), ErrorKind::KeyViolation);
     if (!createPrivateFile(pathOf(name)))
-        return Result::failure(texts::cannotCreate(pathOf(name)));
+        return folderRefusal(errno, pathOf(name));
     ScopedConnection c(kDriver);
     QSqlDatabase d = c.db();
     d.setDatabaseName(pathOf(name));
     if (!d.open())
-        return Result::failure(d.lastError().text());
+        return Result::fromSqlError(d.lastError());
     applySqlitePragmas(d);
     return {};
 }
@@ -149,8 +200,10 @@ Result SqliteServer::drop(const QString &name)
     const Lock held = lock(name, true, 0);
     if (!exists(name))
         return Result::failure(texts::databaseMissing(name));
-    if (!held || openHere(name))
-        return Result::failure(inUseText());
+    if (!held)
+        return lockRefusal(held, Result::failure(texts::inUse()));
+    if (openHere(name))
+        return Result::failure(texts::inUse());
     const QString path = pathOf(name);
     if (!QFile::remove(path))
         return Result::failure(texts::cannotRemove(path));
@@ -166,7 +219,7 @@ Result SqliteServer::backup(const QString &name, const QString &file)
         return invalidName(name);
     const Lock held = lock(name, false, kOpenWaitMs);
     if (!held)
-        return Result::failure(busyText());
+        return lockRefusal(held, Result::failure(texts::busy()));
     if (!exists(name))
         return Result::failure(texts::databaseMissing(name));
     const QString tmp = file + QStringLiteral(".part");
@@ -180,7 +233,7 @@ Result SqliteServer::backup(const QString &name, const QString &file)
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!d.open()) {
             QFile::remove(tmp);
-            return Result::failure(d.lastError().text());
+            return Result::fromSqlError(d.lastError());
         }
         // A consistent copy of the live database, readers and writers go on.
         QSqlQuery q(d);
@@ -225,22 +278,24 @@ Result SqliteServer::install(const QString &name, const QString &file, bool repl
     // Held to the end: no client opens the database while it is replaced.
     // A second maker of the same database waits for the first to finish.
     const Lock held = lock(name, true, replace ? 0 : kOpenWaitMs);
+    if (!held && held.error() != EWOULDBLOCK)
+        return lockRefusal(held, {});
     if (!replace && (!held || exists(name)))
         return Result::failure(texts::databaseExists(name), ErrorKind::KeyViolation);
     if (!held || openHere(name))
-        return Result::failure(inUseText());
+        return Result::failure(texts::inUse());
     const QString path = pathOf(name);
-    const QString scratch = path + QStringLiteral(".restore");
+    const QString scratch = scratchOf(name);
     removeFiles(scratch);
     if (!createPrivateFile(scratch))
-        return Result::failure(texts::cannotWrite(scratch));
+        return folderRefusal(errno, scratch);
     Result r;
     {
         ScopedConnection c(kDriver);
         QSqlDatabase d = c.db();
         d.setDatabaseName(scratch);
         if (!d.open())
-            r = Result::failure(d.lastError().text());
+            r = Result::fromSqlError(d.lastError());
         if (r) {
             // Filled in one transaction; the file is durable before it is renamed.
             QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -276,16 +331,21 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
     Lock held = lock(name, false, kOpenWaitMs);
     if (!exists(name))
         return fail(texts::databaseMissing(name));
-    if (!held)
-        return fail(busyText());
+    if (!held) {
+        if (error) *error = lockRefusal(held, Result::failure(texts::busy()));
+        return {};
+    }
+    // No restore runs while the lock is shared: a scratch copy is a killed one's.
+    removeScratch(name);
     QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
     d.setDatabaseName(pathOf(name));
     d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!d.open()) {
-        const QString message = d.lastError().text();
+        const Result failed = Result::fromSqlError(d.lastError());
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        return fail(message);
+        if (error) *error = failed;
+        return {};
     }
     applySqlitePragmas(d);
     useLocks().insert(connectionName, held.release());
@@ -297,6 +357,14 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
     }
     if (error) *error = Result();
     return d;
+}
+
+Result SqliteServer::reopen(const QString &connectionName)
+{
+    Result r = DbServer::reopen(connectionName);
+    if (r)
+        applySqlitePragmas(QSqlDatabase::database(connectionName, false));
+    return r;
 }
 
 void SqliteServer::close(const QString &connectionName)

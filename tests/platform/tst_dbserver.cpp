@@ -6,6 +6,7 @@
 #include "schema/Schema.h"
 #include "tests/support/TestFixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +151,117 @@ const char *const kRebuiltOperators[] = {
     "usedflag BOOLEAN, unauditflag BOOLEAN, superflag BOOLEAN, department VARCHAR(10), groupid BIGINT, evil TEXT NOT NULL, PRIMARY KEY (clientid))",
     "INSERT INTO clientright SELECT CAST(clientid AS TEXT), no, clientname, password, usedflag, unauditflag, superflag, department, groupid, 'x' FROM t2",
     "DROP TABLE t2",
+};
+
+// A set of `rows` extra operators backed up to file: large enough that a
+// restore of it takes a while.
+void bigBackup(Fixture &f, const QString &file, int rows)
+{
+    QSqlDatabase big = f.accountSet(QStringLiteral("big"));
+    {
+        db::TransactionGuard tx(big);
+        QSqlQuery q(big);
+        q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\") VALUES (?, ?, ?)"));
+        for (int i = 100; i < 100 + rows; ++i) {
+            q.bindValue(0, i);
+            q.bindValue(1, QString::number(i));
+            q.bindValue(2, QString::number(i));
+            if (!q.exec())
+                qFatal("%s", qPrintable(q.lastError().text()));
+        }
+        if (!tx.commit())
+            qFatal("commit");
+    }
+    if (!f.server().backup(QStringLiteral("big"), file))
+        qFatal("backup");
+    big = QSqlDatabase();
+    f.server().close(QStringLiteral("big"));
+}
+
+// A session on the server's maintenance database, where restores hold a set's name.
+struct ServerAdmin {
+    explicit ServerAdmin(const Fixture &f) : name(QStringLiteral("admin-%1").arg(++counter))
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        d.setHostName(f.choice().host);
+        d.setPort(f.choice().port);
+        d.setUserName(f.choice().user);
+        d.setDatabaseName(QStringLiteral("postgres"));
+        d.open();
+    }
+    ~ServerAdmin()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QVariant value(const QString &sql, const QString &argument) const
+    {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        q.prepare(sql);
+        q.addBindValue(argument);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+    bool has(const QString &database) const
+    {
+        return value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), database).toInt() > 0;
+    }
+    bool acceptsConnections(const QString &database) const
+    {
+        return value(QStringLiteral("SELECT datallowconn FROM pg_database WHERE datname = ?"), database).toBool();
+    }
+    QString name;
+    static inline int counter = 0;
+};
+
+// The restore of `name` has begun to fill its scratch copy.
+bool restoreUnderWay(const Fixture &f, const QString &name)
+{
+    if (f.backend() == u"sqlite")
+        return QFileInfo::exists(QDir(f.choice().dataDir).filePath(name + QStringLiteral(".sqlite.restore")));
+    return ServerAdmin(f).has(f.choice().databasePrefix + name + QStringLiteral("__restore"));
+}
+
+bool waitForRestore(const Fixture &f, const QString &name, const QProcess *restorer = nullptr)
+{
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(5)) {
+        if (restoreUnderWay(f, name))
+            return true;
+        if (restorer && restorer->state() == QProcess::NotRunning)
+            return false;
+    }
+    return false;
+}
+
+// A tiny file system of the test's own, where the machine lets it mount one.
+struct SmallDisk {
+    explicit SmallDisk(const QString &size)
+    {
+        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("size=") + size, QStringLiteral("tmpfs"), dir.path()})
+                  == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dir.path()});
+    }
+    bool remountReadOnly() const
+    {
+        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir.path()}) == 0;
+    }
+    // Takes every byte left, so the next write finds the disk full.
+    void fill() const
+    {
+        QFile filler(QDir(dir.path()).filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+        const QByteArray byte(1, 'x');
+        while (filler.write(byte) == 1 && filler.flush()) {}
+    }
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QTemporaryDir dir;
+    bool mounted = false;
 };
 
 }  // namespace
@@ -525,30 +637,15 @@ private slots:
         Fixture f(backend);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("big"));
-        // Large enough that the restore takes a while.
         constexpr int rows = 40000;
-        {
-            QSqlDatabase big = f.accountSet(QStringLiteral("big"));
-            db::TransactionGuard tx(big);
-            QSqlQuery q(big);
-            q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\") VALUES (?, ?, ?)"));
-            for (int i = 100; i < 100 + rows; ++i) {
-                q.bindValue(0, i);
-                q.bindValue(1, QString::number(i));
-                q.bindValue(2, QString::number(i));
-                QVERIFY(q.exec());
-            }
-            QVERIFY(tx.commit());
-            QVERIFY(f.server().backup(QStringLiteral("big"), file));
-            f.accountSet(QStringLiteral("live"));
-        }
+        bigBackup(f, file, rows);
+        f.accountSet(QStringLiteral("live"));
         f.server().close(QStringLiteral("live"));
-        f.server().close(QStringLiteral("big"));
         db::Result restored;
         std::unique_ptr<QThread> restore(QThread::create([&] { restored = f.server().restore(QStringLiteral("live"), file); }));
         restore->start();
-        QThread::msleep(150);
-        QVERIFY2(restore->isRunning(), "the restore ended before the writer started");
+        // The writer comes while the set is being refilled.
+        QVERIFY2(waitForRestore(f, QStringLiteral("live")), "the restore never began to fill the set");
         QProcess writer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DURORA_TEST_WRITER"), QStringLiteral("live"));
@@ -567,6 +664,133 @@ private slots:
         } else {
             QCOMPARE(passwordOf(after, 7), QStringLiteral("written"));
         }
+    }
+
+    // A restore killed half way is cleaned up when either program next starts
+    // (both call recoverInterrupted() first), or opens the set: the set takes
+    // clients again with what it held, and no scratch copy is left.
+    void killedRestoreIsCleanedUp_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("byStart");
+        for (const QString &b : testing::backends()) {
+            QTest::newRow(qPrintable(b + QStringLiteral(" at start"))) << b << true;
+            QTest::newRow(qPrintable(b + QStringLiteral(" at open"))) << b << false;
+        }
+    }
+    void killedRestoreIsCleanedUp()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, byStart);
+        Fixture f(backend);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("big"));
+        bigBackup(f, file, 200000);
+        QSqlDatabase d = f.accountSet(QStringLiteral("set"));
+        QVERIFY(insertOperator(d, 1, QStringLiteral("kept")));
+        d = QSqlDatabase();
+        f.server().close(QStringLiteral("set"));
+
+        QProcess restorer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DURORA_TEST_RESTORER"), QStringLiteral("set"));
+        env.insert(QStringLiteral("DURORA_TEST_RESTORE_FILE"), file);
+        restorer.setProcessEnvironment(env);
+        restorer.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(restorer.waitForStarted());
+        QVERIFY2(waitForRestore(f, QStringLiteral("set"), &restorer), qPrintable(restorer.readAllStandardOutput()));
+        restorer.kill();
+        QVERIFY(restorer.waitForFinished(10000));
+
+        // What the killed run left: a scratch copy, and on the server a set closed to everyone.
+        const QString live = f.choice().databasePrefix + QStringLiteral("set");
+        QVERIFY(restoreUnderWay(f, QStringLiteral("set")));
+        if (backend == u"postgres")
+            QVERIFY(!ServerAdmin(f).acceptsConnections(live));
+
+        if (byStart) {
+            // The server lets go of the killed run's sessions in a moment.
+            QTRY_VERIFY_WITH_TIMEOUT((f.server().recoverInterrupted(), !restoreUnderWay(f, QStringLiteral("set"))), 20000);
+        }
+        QSqlDatabase again = f.connect(QStringLiteral("set"), QStringLiteral("again"));
+        QCOMPARE(operatorNames(again), QStringList{QStringLiteral("kept")});
+        again = QSqlDatabase();
+        f.server().close(QStringLiteral("again"));
+        if (backend == u"postgres") {
+            // Other tools get in again too.
+            QVERIFY(ServerAdmin(f).acceptsConnections(live));
+            QTRY_VERIFY_WITH_TIMEOUT((f.server().recoverInterrupted(), !restoreUnderWay(f, QStringLiteral("set"))), 20000);
+        } else {
+            QVERIFY(!restoreUnderWay(f, QStringLiteral("set")));
+        }
+        QCOMPARE(f.server().databases(), (QStringList{QStringLiteral("big"), QStringLiteral("set")}));
+    }
+
+    // A data folder that cannot be written is said to be so, not busy.
+    void readOnlyFolderIsSaidSo()
+    {
+        SmallDisk disk(QStringLiteral("8m"));
+        if (!disk.mounted)
+            QSKIP("cannot mount a small file system here (needs root): the read-only folder is not tried");
+        Fixture f;  // the log's home
+        ServerChoice choice;
+        choice.dataDir = disk.path(QStringLiteral("data"));
+        const QString data = choice.dataDir;
+        auto server = db::DbServer::fromChoice(choice);
+        QVERIFY(server->restore(QStringLiteral("ro"), Fixture::templateFile()));
+        QVERIFY(disk.remountReadOnly());
+        const QString text = QStringLiteral("数据文件夹 %1 是只读的，不能保存，请检查文件夹的权限！").arg(data);
+        db::Result r;
+        QVERIFY(!server->open(QStringLiteral("ro"), QStringLiteral("ro"), &r).isOpen());
+        QCOMPARE(r.message(), text);
+        QCOMPARE(r.kind(), db::ErrorKind::ReadOnly);
+        for (const db::Result &refused : {server->restore(QStringLiteral("ro"), Fixture::templateFile()),
+                                          server->restore(QStringLiteral("other"), Fixture::templateFile()),
+                                          server->drop(QStringLiteral("ro"))})
+            QCOMPARE(refused.message(), text);
+    }
+
+    // A full disk gets its own words, and a restore onto it keeps the old set.
+    void fullDiskIsSaidSo()
+    {
+        SmallDisk disk(QStringLiteral("4m"));
+        if (!disk.mounted)
+            QSKIP("cannot mount a small file system here (needs root): the full disk is not tried");
+        const QString text = QStringLiteral("磁盘空间已满，数据没有保存，请清理磁盘后再试！");
+        Fixture f;  // the log's home
+        ServerChoice choice;
+        choice.dataDir = disk.path(QStringLiteral("data"));
+        auto server = db::DbServer::fromChoice(choice);
+        QVERIFY(server->restore(QStringLiteral("full"), Fixture::templateFile()));
+        QSqlDatabase d = server->open(QStringLiteral("full"), QStringLiteral("full"));
+        QVERIFY(insertOperator(d, 1, QStringLiteral("kept")));
+        disk.fill();
+        db::Result r;
+        for (int batch = 0; batch < 100 && r; ++batch) {
+            db::TransactionGuard tx(d);
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"password\") VALUES (?, ?, ?)"));
+            for (int i = 0; i < 200 && r; ++i) {
+                q.addBindValue(1000 + batch * 200 + i);
+                q.addBindValue(QString::number(i));
+                q.addBindValue(QString(200, u'p'));
+                if (!q.exec())
+                    r = db::Result::fromSqlError(q.lastError());
+            }
+            if (r && !tx.commit())
+                r = db::Result::fromSqlError(tx.error());
+        }
+        QVERIFY2(!r, "the disk never filled");
+        QCOMPARE(r.kind(), db::ErrorKind::StorageFull);
+        QCOMPARE(r.message(), text);
+        d = QSqlDatabase();
+        server->close(QStringLiteral("full"));
+        const db::Result restored = server->restore(QStringLiteral("full"), Fixture::templateFile());
+        QCOMPARE(restored.message(), text);
+        QSqlDatabase again = server->open(QStringLiteral("full"), QStringLiteral("again"));
+        QCOMPARE(operatorNames(again), QStringList{QStringLiteral("kept")});
+        again = QSqlDatabase();
+        server->close(QStringLiteral("again"));
     }
 
     void backupsAndDataFilesArePrivate_data() { testing::addBackendRows(); }
@@ -692,11 +916,23 @@ static int runWriter()
     return 0;
 }
 
+// Run with DURORA_TEST_RESTORER=<set> and DURORA_TEST_RESTORE_FILE=<file>:
+// setkeeper restoring the set, to be killed half way.
+static int runRestorer()
+{
+    const auto server = db::DbServer::fromChoice(Settings().server());
+    const db::Result r = server->restore(qEnvironmentVariable("DURORA_TEST_RESTORER"), qEnvironmentVariable("DURORA_TEST_RESTORE_FILE"));
+    std::printf("%s\n", r ? "restored" : r.message().toUtf8().constData());
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("DURORA_TEST_WRITER"))
         return runWriter();
+    if (qEnvironmentVariableIsSet("DURORA_TEST_RESTORER"))
+        return runRestorer();
     TestDbServer test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -106,6 +106,11 @@ private slots:
         const db::Result inserted = operators.insert(row);
         QCOMPARE(inserted.isRefused(), !refusal.isEmpty());
         QCOMPARE(inserted.message(), refusal);
+        // A window names the field by its caption, as its label shows it.
+        if (refusal.contains(QStringLiteral("内容过长"))) {
+            QCOMPARE(inserted.field(), QStringLiteral("clientname"));
+            QCOMPARE(inserted.namingField(QStringLiteral("操 作 员：")).message(), QStringLiteral("操作员 内容过长，最多 10 个字符！"));
+        }
         QList<QVariantList> rows;
         QVERIFY(operators.select(&rows).ok());
         QCOMPARE(rows.size(), refusal.isEmpty() ? 1 : 0);

@@ -6,6 +6,8 @@
 #include "tests/support/TestFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -233,6 +235,41 @@ private slots:
         QStringList listed = run({"list"}).out.split(u'\n', Qt::SkipEmptyParts);
         for (QString &line : listed) line = line.section(u'\t', 0, 1);
         QCOMPARE(listed, winners);
+    }
+
+    // What a killed restore left (a scratch copy; on the server a set closed
+    // to everyone) is put back as setkeeper starts, whatever it is asked.
+    void startPutsBackAKilledRestore_data() { testing::addBackendRows(); }
+    void startPutsBackAKilledRestore()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        QCOMPARE(run({"create", "Shop", "门店", "--admin", "店长"}).code, 0);
+        const QString live = f.choice().databasePrefix + QStringLiteral("Shop");
+        auto leftovers = [&] {
+            if (backend == u"sqlite")
+                return QFileInfo::exists(QDir(f.choice().dataDir).filePath(QStringLiteral("Shop.sqlite.restore")));
+            ServerConnection c(f.server(), QStringLiteral("system"));
+            QSqlQuery q(c.db());
+            q.prepare(QStringLiteral("SELECT count(*) FROM pg_database WHERE (datname = ? AND NOT datallowconn) OR datname = ?"));
+            q.addBindValue(live);
+            q.addBindValue(live + QStringLiteral("__restore"));
+            return q.exec() && q.next() && q.value(0).toInt() > 0;
+        };
+        if (backend == u"sqlite") {
+            QFile scratch(QDir(f.choice().dataDir).filePath(QStringLiteral("Shop.sqlite.restore")));
+            QVERIFY(scratch.open(QIODevice::WriteOnly));
+            scratch.write("half a restore");
+        } else {
+            ServerConnection c(f.server(), QStringLiteral("system"));
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec(QStringLiteral("CREATE DATABASE \"%1__restore\"").arg(live)));
+            QVERIFY(q.exec(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS false").arg(live)));
+        }
+        QVERIFY(leftovers());
+        QCOMPARE(run({"list"}).code, 0);
+        QVERIFY(!leftovers());
+        QVERIFY(!storedPassword(f.server(), QStringLiteral("Shop")).isEmpty());
     }
 
     void listIsOneLinePerSet()

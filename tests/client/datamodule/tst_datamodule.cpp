@@ -509,6 +509,88 @@ private slots:
         QVERIFY(log.readAll().contains("UNIQUE"));
     }
 
+    // The server ends the module's session (a restart, an administrator):
+    // the module says so, connects again by itself, and what was being typed
+    // can be stored then, without restarting.
+    void lostConnectionComesBack_data() { testing::addBackendRows(); }
+    void lostConnectionComesBack()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        const bool postgres = backend == u"postgres";
+        c.exec(QStringLiteral("INSERT INTO \"purchase\" (\"purchaseid\", \"no\", \"supplier\", \"direction\") VALUES (1, '00000001', '甲', 1)"));
+        Dataset *list = c.dm.dataset(QStringLiteral("wwTable35"));
+        QVERIFY(list->open());
+        QVERIFY(list->edit());
+        QVERIFY(list->setValue(QStringLiteral("supplier"), QStringLiteral("乙")));
+        QSignalSpy lost(&c.dm, &DataModule::connectionLost);
+        QSignalSpy back(&c.dm, &DataModule::reconnected);
+        QSqlDatabase other = c.fixture.connect(QStringLiteral("acct"), QStringLiteral("other"));
+        // On the server: a session on its maintenance database, where restores hold a set's name.
+        QSqlDatabase maintenance = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("maintenance"));
+        QSqlQuery admin;
+        auto run = [&](const QString &sql) { QVERIFY2(admin.exec(sql), qPrintable(admin.lastError().text())); };
+        const QString live = c.fixture.choice().databasePrefix + QStringLiteral("acct");
+        if (postgres) {
+            maintenance.setHostName(c.fixture.choice().host);
+            maintenance.setPort(c.fixture.choice().port);
+            maintenance.setUserName(c.fixture.choice().user);
+            maintenance.setDatabaseName(QStringLiteral("postgres"));
+            QVERIFY(maintenance.open());
+            admin = QSqlQuery(maintenance);
+            QSqlQuery pid(c.dm.database());
+            QVERIFY(pid.exec(QStringLiteral("SELECT pg_backend_pid()")) && pid.next());
+            const int session = pid.value(0).toInt();
+            pid = QSqlQuery();
+            // As a restore does: the set's name held and the set closed to new
+            // sessions, so the first tries to connect again fail.
+            run(QStringLiteral("SELECT pg_advisory_lock(hashtext('durora:%1'))").arg(live));
+            run(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(db::SqlDialect::quote(live)));
+            run(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session));
+        } else {
+            c.dm.database().close();
+        }
+
+        const QString text = QStringLiteral("与数据库服务器的连接已断开，正在重新连接，请稍后重试！");
+        QVERIFY(!list->post());
+        QCOMPARE(list->lastError().kind(), db::ErrorKind::ConnectionLost);
+        QCOMPARE(list->lastError().message(), text);
+        QTRY_COMPARE(lost.size(), 1);
+        QCOMPARE(lost.first().first().toString(), text);
+        // What was typed is still there, still being edited.
+        QCOMPARE(list->state(), Dataset::State::Edit);
+        QCOMPARE(list->value(QStringLiteral("supplier")).toString(), QStringLiteral("乙"));
+        if (postgres) {
+            QTest::qWait(1500);
+            QVERIFY(back.isEmpty());
+            QVERIFY(c.dm.isReconnecting());
+            // Trying again meanwhile is told the same, and loses nothing either.
+            QVERIFY(!list->post());
+            QCOMPARE(list->lastError().message(), text);
+            QCOMPARE(list->value(QStringLiteral("supplier")).toString(), QStringLiteral("乙"));
+            // The restore is killed: the set stays closed, but nobody holds its
+            // name any more, so the module's next try puts it back and gets in.
+            run(QStringLiteral("SELECT pg_advisory_unlock(hashtext('durora:%1'))").arg(live));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(back.size(), 1, 40000);
+        QCOMPARE(back.first().first().toString(), QStringLiteral("已重新连接到数据库服务器。"));
+        QCOMPARE(lost.size(), 1);
+        QVERIFY(!c.dm.isReconnecting());
+        // The same action again succeeds, and its statements are prepared on the new session.
+        QVERIFY2(list->post(), qPrintable(list->lastError().message()));
+        QVERIFY(list->refresh());
+        QSqlQuery check(other);
+        QVERIFY(check.exec(QStringLiteral("SELECT \"supplier\" FROM \"purchase\" WHERE \"purchaseid\" = 1")) && check.next());
+        QCOMPARE(check.value(0).toString(), QStringLiteral("乙"));
+        QVERIFY(appendRow(list, {{"purchaseid", 2}, {"no", "00000002"}, {"direction", 1}}));
+        QCOMPARE(list->rowCount(), 2);
+        check = QSqlQuery();
+        admin = QSqlQuery();
+        maintenance.close();
+        maintenance = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("maintenance"));
+    }
+
     void documentWindowsHearAboutTheirLines()
     {
         Connected c(QStringLiteral("sqlite"));

@@ -106,6 +106,20 @@ private slots:
         QCOMPARE(footer(m, 2), QStringLiteral("90"));
     }
 
+    // A value longer than its column is refused naming the field as the
+    // grid's title does; the row stays as typed.
+    void widthRefusalNamesTheTitle()
+    {
+        Materials f(QStringLiteral("sqlite"));
+        DatasetModel m(&f.ds, columns());
+        QVERIFY(f.ds.edit());
+        QVERIFY(f.ds.setValue(QStringLiteral("material"), QString(31, u'棉')));
+        QVERIFY(!f.ds.post());
+        QCOMPARE(f.ds.lastError().message(), QStringLiteral("材料 内容过长，最多 30 个字符！"));
+        QCOMPARE(f.ds.state(), Dataset::State::Edit);
+        QCOMPARE(f.ds.value(QStringLiteral("material")).toString().size(), 31);
+    }
+
     void inputRulesAndLength_data()
     {
         QTest::addColumn<bool>("adding");

@@ -341,6 +341,28 @@ private slots:
         QCOMPARE(c.data.count("purchasedetail"), 0);
     }
 
+    // A value too long for its column is refused in the window's words: the
+    // field as its label names it, and the document stays as typed.
+    void tooLongNamesTheFieldsCaption()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        Window w(c, PurchaseDocuments::receipt());
+        w.command(1);
+        w.fillHeader();
+        w.enterLine(QStringLiteral("A001"), QStringLiteral("01"), {QStringLiteral("1")});
+        auto *memo = qobject_cast<QLineEdit *>(w->editor(QStringLiteral("demo")));
+        QVERIFY(memo);
+        // The editor holds typing to the column's width; a longer value (from
+        // a pick list of an older set, say) reaches the save all the same.
+        memo->setMaxLength(1000);
+        QTest::keyClicks(memo, QString(101, u'x'));
+        c.prompt.clear();
+        w.command(4);
+        QCOMPARE(c.prompt.texts(), QStringList{"备注 内容过长，最多 100 个字符！"});
+        QCOMPARE(w->mode(), DocumentWindow::Mode::Adding);
+        QCOMPARE(memo->text().size(), 101);
+    }
+
     // Cancelling a new document after two lines were stored deletes those lines.
     void cancelDropsTheNewDocument()
     {

@@ -10,6 +10,7 @@
 #include "tests/client/reports/PivotFixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,6 +163,18 @@ void ReportCommandLineTest::refusals()
         QCOMPARE(r.err.trimmed(), c.reason);
         QVERIFY(r.out.isEmpty());
     }
+    // A server that does not answer is not a set that is missing.
+    const ServerChoice kept = Settings().server();
+    ServerChoice away;
+    away.backend = QStringLiteral("postgres");
+    away.host = QDir(QDir::tempPath()).filePath(QStringLiteral("no-such-server-here"));
+    away.port = 5432;
+    away.user = QStringLiteral("sa");
+    Settings().setServer(away);
+    const Run unreachable = tradedesk({"sales", "--set", "reports", "--user", "王五", "--password-stdin", "--csv", "-"});
+    Settings().setServer(kept);
+    QCOMPARE(unreachable.exit, 1);
+    QCOMPARE(unreachable.err.trimmed(), QStringLiteral("无法连接数据库服务器，请检查网络和数据库服务器！"));
     // The refused operator may still run the reports he has a right to.
     const Run inventory = tradedesk({"inventory", "--set", "reports", "--user", "赵六", "--password-stdin", "--csv", "-"});
     QCOMPARE(inventory.exit, 0);
