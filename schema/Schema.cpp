@@ -140,8 +140,21 @@ Database parse(const QString &name, const QString &text)
                 if (!ok || db.version <= 0)
                     throw std::runtime_error("schema line " + std::to_string(lineNo) + ": bad version");
                 current = nullptr;
-            } else if (t[0] == u"table" && (t.size() == 2 || (t.size() == 3 && t[2] == u"scratch"))) {
-                db.tables.append(Table{bare(t[1]), {}, {}, {}, t.size() == 3});
+            } else if (t[0] == u"table" && t.size() >= 2) {
+                Table table{bare(t[1]), {}, {}, {}, false};
+                for (int k = 2; k < t.size(); ++k) {
+                    if (t[k] == u"scratch") {
+                        table.scratch = true;
+                    } else if (t[k] == u"since" && k + 1 < t.size()) {
+                        bool ok = false;
+                        table.since = t[++k].toInt(&ok);
+                        if (!ok || table.since <= 0)
+                            throw std::runtime_error("schema line " + std::to_string(lineNo) + ": bad since");
+                    } else {
+                        throw std::runtime_error("schema line " + std::to_string(lineNo) + ": unknown table option");
+                    }
+                }
+                db.tables.append(table);
                 current = &db.tables.last();
             } else if (t[0] == u"row" && t.size() >= 2) {
                 SeedRow r{bare(t[1]), {}};
@@ -168,6 +181,8 @@ Database parse(const QString &name, const QString &text)
     if (db.version <= 0)
         throw std::runtime_error("schema: version line missing");
     for (const Table &tb : db.tables) {
+        if (tb.since > db.version)
+            throw std::runtime_error(("schema: table " + tb.name + " is newer than the schema version").toStdString());
         for (const Column &c : tb.columns)
             if (c.autoNumber && (c.type != ColumnType::Integer || tb.primaryKey != QStringList{c.name}))
                 throw std::runtime_error(("schema: auto column " + c.name + " must be the integer key of " + tb.name).toStdString());

@@ -38,6 +38,9 @@ struct Table {
     // Report work tables: refilled by every run, only ever from checked
     // columns of the same widths, and worth nothing after a crash.
     bool scratch = false;
+    // The schema version that brought the table in; older account sets and
+    // backups lack it until they are upgraded.
+    int since = 1;
 
     int columnIndex(const QString &column) const;  // case-insensitive, -1 if absent
     const Column *column(const QString &column) const;

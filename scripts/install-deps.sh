@@ -3,9 +3,9 @@
 # Usage: scripts/install-deps.sh [build|test|run]
 set -euo pipefail
 mode="${1:-build}"
-pkgs=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsodium-dev libpq-dev pkg-config fonts-noto-cjk libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n)
+pkgs=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsodium-dev libpq-dev pkg-config fonts-noto-cjk libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libzint-dev)
 case "$mode" in
-  test) pkgs+=(postgresql xvfb xauth python3-openpyxl) ;;
+  test) pkgs+=(postgresql xvfb xauth python3-openpyxl zbar-tools) ;;
   run)  pkgs+=(xvfb xauth) ;;
 esac
 missing=()

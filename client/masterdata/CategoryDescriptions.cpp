@@ -1,5 +1,7 @@
 #include "client/masterdata/CategoryDescriptions.h"
 
+#include "engine/masterdata/MasterCaptions.h"
+
 namespace CategoryDescriptions {
 
 namespace {
@@ -62,10 +64,8 @@ CategoryDescription suppliers()
     members.tabCaption = QStringLiteral("厂商");
     members.pageCaption = QStringLiteral("厂商资料");
     members.list = {{QStringLiteral("code"), QStringLiteral("厂商编码"), 12}, {QStringLiteral("suppier"), QStringLiteral("厂商名称"), 39}};
-    members.captions = {"厂商编码", "厂商名称", "厂商类型", "货币名称", "地区名称", "联系人", "地址", "邮政编码",
-                        "电话", "传真", "手机", "电子邮箱", "开户行", "帐号", "税号", "应付时间",
-                        "应付期限", "备注", "暂停标志", "使用标志", "应付余额", "最后一次付款", "本次付款", "预付款"};
-    members.hidden = {"coin", "apdays", "aplimit", "useflag", "balance", "lastpaymentamount", "paymentamount", "prepaymentamount"};
+    members.captions = MasterCaptions::suppliers().captions;
+    members.hidden = MasterCaptions::suppliers().hidden;
     members.editors = {regionLookup(QStringLiteral("district"))};
     members.required = {{QStringLiteral("code"), QStringLiteral("厂商编码不能为空！")},
                         {QStringLiteral("suppier"), QStringLiteral("厂商名称不能为空！")}};
@@ -86,11 +86,8 @@ CategoryDescription customers()
     members.tabCaption = QStringLiteral("客户");
     members.pageCaption = QStringLiteral("客户资料");
     members.list = {{QStringLiteral("code"), QStringLiteral("客户编码"), 10}, {QStringLiteral("customer"), QStringLiteral("客户名称"), 41}};
-    members.captions = {"客户编码", "客户名称", "客户类型", "折扣", "地区名称", "联系人", "地址", "邮政编码", "电话",
-                        "传真", "手机", "网址", "电子邮箱", "开户行", "帐号", "税号", "应收时间", "应收期限",
-                        "备注", "暂停标志", "零售标志", "本次收款", "最后一次收款", "最后一次收款时间", "应收余额", "预收金额"};
-    members.hidden = {"discount", "arlimit", "retailflag", "receivedamount", "lastreceivedamount", "lastreceivedate",
-                      "balance", "prereceivalamount"};
+    members.captions = MasterCaptions::customers().captions;
+    members.hidden = MasterCaptions::customers().hidden;
     members.editors = {regionLookup(QStringLiteral("district"))};
     members.required = {{QStringLiteral("code"), QStringLiteral("客户编码不能为空！")},
                         {QStringLiteral("customer"), QStringLiteral("客户名称不能为空！")}};

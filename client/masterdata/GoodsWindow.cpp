@@ -5,6 +5,7 @@
 #include "client/frame/LoggedIn.h"
 #include "client/masterdata/DatasetBinding.h"
 #include "engine/masterdata/GoodsService.h"
+#include "engine/masterdata/MasterCaptions.h"
 #include "client/masterdata/MasterPage.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
@@ -58,13 +59,9 @@ PageDescription goodsDescription()
     PageDescription p;
     p.dataset = QStringLiteral("wwTable1");
     p.list = {{QStringLiteral("goodsid"), QStringLiteral("货品编码"), 10}, {QStringLiteral("name"), QStringLiteral("货品名称"), 41}};
-    p.captions = {"货品编码", "旧编码", "货品名称", "英文名称", "其他名称", "货品类型", "货品型号", "品牌名称",
-                  "品牌系列", "年份", "季节", "性质", "单位", "厂商名称", "采购价格", "销售点数",
-                  "零售价格", "折扣", "退货标志", "折上折标志", "最高库存", "最低库存", "创建者", "修改日期",
-                  "修改者", "第一次采购日期", "最后一次采购", "退货期限", "暂停标志", "备注"};
-    p.hidden = {"oldcode", "othername", "salespoint", "discount", "backflag", "discountflag", "topstock",
-                "bottomstock", "lastpurchaseddate", "backdatelimt"};
-    p.readOnly = {"creator", "modifydae", "editor", "purchasedate"};
+    p.captions = MasterCaptions::goods().captions;
+    p.hidden = MasterCaptions::goods().hidden;
+    p.readOnly = MasterCaptions::goods().readOnly;
     p.editors = {
         {QStringLiteral("brand"), Kind::Lookup, {}, QStringLiteral("wwTable4"),
          {{QStringLiteral("brand"), QStringLiteral("品牌名称"), 20}}, QStringLiteral("brand")},
@@ -719,8 +716,13 @@ void GoodsWindow::remove()
         if (!Prompt::confirm(QStringLiteral("是否删除货品颜色记录") + Dataset::valueText(m_colours->value(QStringLiteral("no"))) + QStringLiteral("？"),
                              Prompt::defaultCaption(), this))
             return;
-        if (!m_colours->remove())
-            Prompt::error(m_colours->lastError().message(), this);
+        // The colour's barcodes go with it, in one transaction.
+        if (const db::Result r = GoodsService(dataModule()->database())
+                                     .deleteColour(Dataset::valueText(m_colours->value(QStringLiteral("goodsid"))),
+                                                   Dataset::valueText(m_colours->value(QStringLiteral("colorNo"))));
+            !r)
+            Prompt::error(r.message(), this);
+        m_colours->refresh();
         break;
     case Context::Materials:
         if (m_materials->isEmpty()) {

@@ -1,5 +1,6 @@
 #include "engine/masterdata/GoodsService.h"
 
+#include "engine/barcodes/BarcodeService.h"
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
@@ -168,6 +169,24 @@ db::Result GoodsService::deleteGoods(const QString &goodsId)
         if (!del.exec())
             return del.error();
     }
+    if (db::Result r = BarcodeService::removeOf(m_db, goodsId); !r)
+        return r;
+    if (!guard.commit())
+        return transactionError(guard);
+    return {};
+}
+
+db::Result GoodsService::deleteColour(const QString &goodsId, const QString &colourNo)
+{
+    db::TransactionGuard guard(m_db);
+    if (!guard.isActive())
+        return transactionError(guard);
+    Statement del(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q("货品颜色"), q("goodsid"), q("colorNo")));
+    del.bind(QStringLiteral("货品颜色"), QStringLiteral("goodsid"), goodsId).bind(QStringLiteral("货品颜色"), QStringLiteral("colorNo"), colourNo);
+    if (!del.exec())
+        return del.error();
+    if (db::Result r = BarcodeService::removeOf(m_db, goodsId, colourNo); !r)
+        return r;
     if (!guard.commit())
         return transactionError(guard);
     return {};

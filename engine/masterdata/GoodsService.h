@@ -1,8 +1,9 @@
 #pragma once
 // The goods window's writes that reach beyond the current row, each in one
 // transaction: a new goods type with its copy of its size group, deleting a
-// type with its sizes, deleting a goods with its colours and materials. Each
-// runs as the logged-in operator, who needs the right of "货品资料".
+// type with its sizes, deleting a goods with its colours, materials and
+// barcodes, deleting a colour with its barcodes. Each runs as the logged-in
+// operator, who needs the right of "货品资料".
 // Refusals carry the text the window shows.
 #include "engine/session/OperatorSession.h"
 #include "platform/db/DbError.h"
@@ -33,9 +34,12 @@ public:
     // goods name the type.
     db::Result deleteGoodsType(const QString &goodsType);
 
-    // Deletes the goods, its colours and its materials. Documents naming the
-    // goods keep their rows.
+    // Deletes the goods, its colours, its materials and its barcodes.
+    // Documents naming the goods keep their rows.
     db::Result deleteGoods(const QString &goodsId);
+
+    // Deletes one colour of a goods with the barcodes of its pieces.
+    db::Result deleteColour(const QString &goodsId, const QString &colourNo);
 
     // The number of goods, suspended ones included; -1 on a database error.
     static int goodsCount(QSqlDatabase database);

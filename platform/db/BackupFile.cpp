@@ -44,8 +44,8 @@ Result checkBackupFile(const QString &file, const schema::Database **layout)
     if (!found)
         return Result::failure(QStringLiteral("%1 不是本系统的备份文件！").arg(file));
     // Files written before versions were recorded hold the tables of version 1.
-    // Older files restore: the columns they lack take what older rows hold.
-    const int version = std::max(SqlDialect::sqlite().schemaVersion(d), 1);
+    // Older files restore: the tables and columns they lack start as older rows hold them.
+    const int version = recordedVersion(d);
     if (version > found->version)
         return Result::failure(QStringLiteral("备份文件的版本（%1）与本系统的版本（%2）不同，不能恢复！").arg(version).arg(found->version));
     if (Result r = checkLayout(d, *found, version); !r)
@@ -81,7 +81,7 @@ Result loadBackupFile(const QString &file, const schema::Database &layout, QSqlD
     snapshot.exec(QStringLiteral("BEGIN"));
     Result r = createTables(target, layout, false);
     if (r)
-        r = copyRows(source, target, layout);
+        r = copyRows(source, target, layout, recordedVersion(source));
     snapshot.exec(QStringLiteral("COMMIT"));
     return r;
 }
@@ -128,7 +128,7 @@ Result writeWith(const schema::Database &layout, const QString &file, QSqlDataba
         }
         Result r = createTables(d, layout, source == nullptr);
         if (r && source)
-            r = copyRows(*source, d, layout);
+            r = copyRows(*source, d, layout, recordedVersion(*source));
         if (!r) {
             StatementCache::release(c.name());
             d.close();

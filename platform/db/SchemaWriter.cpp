@@ -153,7 +153,7 @@ Result badValue(const schema::Table &t, const schema::Column &c, const QVariant 
 
 }  // namespace
 
-Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database &layout)
+Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database &layout, int sourceVersion)
 {
     const SqlDialect &from = SqlDialect::of(source);
     const SqlDialect &to = SqlDialect::of(target);
@@ -161,8 +161,11 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
     if (!tx.isActive())
         return Result::fromSqlError(tx.error());
     for (const schema::Table &t : layout.tables) {
-        // A column newer than the source's layout reads what older rows hold in it.
+        // A table or column newer than the source's layout: older rows hold nothing
+        // in the table and the column's value for older rows.
         const QStringList present = from.liveColumns(source, t.name);
+        if (t.since > sourceVersion)
+            continue;
         QStringList cols;
         QList<int> readAt;  // per column: its position in the SELECT, -1 when the source lacks it
         for (const schema::Column &c : t.columns) {
@@ -232,10 +235,17 @@ Result addMissingIndexes(QSqlDatabase database, const schema::Database &layout)
     return {};
 }
 
+int recordedVersion(QSqlDatabase database)
+{
+    return std::max(1, SqlDialect::of(database).schemaVersion(database));
+}
+
 Result checkLayout(QSqlDatabase database, const schema::Database &layout, int version)
 {
     const SqlDialect &dialect = SqlDialect::of(database);
     for (const schema::Table &t : layout.tables) {
+        if (version > 0 && t.since > version)
+            continue;
         const QStringList live = dialect.liveColumns(database, t.name);
         if (live.isEmpty())
             return Result::failure(QStringLiteral("缺少 %1 表").arg(t.name));
@@ -250,10 +260,11 @@ Result upgradeSchema(QSqlDatabase database)
 {
     const schema::Database *layout = layoutOf(database);
     const SqlDialect &dialect = SqlDialect::of(database);
-    // Databases made before versions were recorded hold the tables of version 1.
-    auto recorded = [&] { return std::max(dialect.schemaVersion(database), 1); };
+    auto recorded = [&] { return recordedVersion(database); };
     if (!layout)
         return {};
+    if (const int seen = recorded(); seen > layout->version)
+        return Result::failure(QStringLiteral("帐套的版本（%1）比本程序的版本（%2）新，请使用新版本的程序！").arg(seen).arg(layout->version));
     // An index added later needs no new version: the set gets it here.
     if (recorded() >= layout->version)
         return addMissingIndexes(database, *layout);

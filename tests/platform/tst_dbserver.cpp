@@ -510,6 +510,8 @@ private slots:
             {"newer version", 0, "版本"},
             {"older version", 1, ""},
             {"written before versions", 1, ""},
+            {"version 1, before the barcodes", 1, ""},
+            {"version 1 without its goods", 0, "货品"},
             {"pending write-ahead log", 40, ""},
         };
         for (const QString &b : testing::backends())
@@ -559,6 +561,11 @@ private slots:
             for (const char *sql : kOlderStock)
                 statements << QString::fromUtf8(sql);
             statements << QStringLiteral("PRAGMA user_version = 1");
+        }
+        else if (tamper.startsWith(u"version 1")) {
+            statements << QStringLiteral("DROP TABLE barcode") << QStringLiteral("PRAGMA user_version = 1");
+            if (tamper.endsWith(u"goods"))
+                statements << QStringLiteral("DROP TABLE \"货品\"");
         }
         else if (tamper.startsWith(u"pending")) {
             // Committed, but still in the log: the writer has not closed the file.
@@ -628,6 +635,43 @@ private slots:
         QCOMPARE(dialect.liveColumns(second, QStringLiteral("stock")), expected);
         QSqlQuery q(d);
         QVERIFY(q.exec(QStringLiteral("INSERT INTO \"stock\" (\"stockid\", \"sourcetable\", \"sourceid\") VALUES (8, 'purchase', 3)")));
+    }
+
+    // A set of version 1 opened by this program gets the tables added since,
+    // keeps its rows, and records the current version; a newer one is refused.
+    void olderSetIsUpgradedOnOpen_data() { testing::addBackendRows(); }
+    void olderSetIsUpgradedOnOpen()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        {
+            QSqlDatabase old = f.accountSet(QStringLiteral("old"));
+            QVERIFY(insertOperator(old, 1, QStringLiteral("keeper")));
+            QSqlQuery q(old);
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE \"barcode\"")));
+            QVERIFY(q.exec(db::SqlDialect::of(old).schemaVersionStatement(old, 1)));
+            QVERIFY(!db::SqlDialect::of(old).liveTables(old).contains(QStringLiteral("barcode")));
+        }
+        f.server().close(QStringLiteral("old"));
+        QSqlDatabase upgraded = f.connect(QStringLiteral("old"), QStringLiteral("upgraded"));
+        QCOMPARE(db::SqlDialect::of(upgraded).schemaVersion(upgraded), schema::accountSet().version);
+        QCOMPARE(operatorNames(upgraded), QStringList{QStringLiteral("keeper")});
+        QSqlDatabase fresh = f.accountSet(QStringLiteral("fresh"));
+        QCOMPARE(structureOf(upgraded), structureOf(fresh));
+        {
+            QSqlQuery q(upgraded);
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO \"barcode\" (\"barcode\", \"goodsid\", \"colorno\", \"sizeno\") VALUES ('2000000000015', 'A', '01', 1)")),
+                     qPrintable(q.lastError().text()));
+            // A set written by a newer program is not opened.
+            QVERIFY(q.exec(db::SqlDialect::of(upgraded).schemaVersionStatement(upgraded, schema::accountSet().version + 1)));
+        }
+        upgraded = QSqlDatabase();
+        f.server().close(QStringLiteral("upgraded"));
+        db::Result r;
+        f.server().open(QStringLiteral("old"), QStringLiteral("newer"), &r);
+        QVERIFY(!r);
+        QVERIFY2(r.message().contains(QStringLiteral("版本")), qPrintable(r.message()));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("newer")));
     }
 
     void writerDuringRestoreLosesNothing_data() { testing::addBackendRows(); }
