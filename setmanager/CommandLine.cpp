@@ -1,8 +1,10 @@
 #include "setmanager/CommandLine.h"
 
+#include "engine/imports/ImportService.h"
 #include "platform/settings/Settings.h"
 #include "setmanager/AccountSets.h"
 #include "setmanager/Messages.h"
+#include "setmanager/ServerConnection.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -29,7 +31,8 @@ const char *kUsage =
     "       setkeeper delete CODE\n"
     "       setkeeper backup CODE FILE\n"
     "       setkeeper restore CODE FILE [--yes]\n"
-    "       setkeeper check CODE [--repair]\n";
+    "       setkeeper check CODE [--repair]\n"
+    "       setkeeper import goods|suppliers|customers|stock CODE FILE [--update]\n";
 
 struct Parsed {
     QStringList positional;
@@ -104,6 +107,8 @@ public:
             return restore(rest);
         if (command == u"check")
             return check(rest);
+        if (command == u"import")
+            return import(rest);
         if (command == u"help" || command == u"--help" || command == u"-h") {
             m_out << kUsage;
             return ExitOk;
@@ -319,6 +324,55 @@ private:
         m_out.flush();
         return found.isEmpty() ? ExitOk : ExitFailure;
     }
+
+    // Brings the rows of a CSV file into the set, all or none; every row
+    // with a problem is named with its line in the file.
+    int import(const QStringList &args)
+    {
+        Parsed p;
+        int code = ExitOk;
+        if (!take(args, {{QStringLiteral("update"), false}}, 3, p, code))
+            return code;
+        const ImportKind *kind = ImportKinds::byName(p.positional.at(0));
+        if (!kind)
+            return usage(QStringLiteral("unknown import \"%1\"").arg(p.positional.at(0)));
+        const QString file = p.positional.at(2);
+        CsvTable table;
+        if (db::Result r = CsvFile::read(file, &table); !r)
+            return fail(QStringLiteral("%1: %2").arg(file, r.message()));
+        AccountSets sets(Settings().server());
+        if (!reachable(sets, code))
+            return code;
+        const std::optional<AccountRow> row = listed(sets, p.positional.at(1), code);
+        if (!row)
+            return code;
+        ServerConnection c(sets.server(), row->code.trimmed());
+        if (!c.isOpen())
+            return fail(c.result().message());
+        ImportOptions options;
+        options.update = p.options.contains(QStringLiteral("update"));
+        options.by = importOperator();
+        ImportPlan plan;
+        ImportOutcome outcome;
+        const db::Result r = ImportService::run(c.db(), *kind, table, options, &plan, &outcome);
+        if (!r) {
+            for (const ImportRow &bad : std::as_const(plan.rows))
+                if (!bad.problems.isEmpty())
+                    m_err << "setkeeper: " << file << ':' << bad.line << ": " << bad.problems.join(QStringLiteral("；")) << '\n';
+            return fail(QStringLiteral("%1: %2").arg(file, r.message()));
+        }
+        QString summary = QStringLiteral("imported %1 into %2: %3 added, %4 updated, %5 skipped")
+                              .arg(file, row->code.trimmed())
+                              .arg(outcome.added)
+                              .arg(outcome.updated)
+                              .arg(outcome.skipped);
+        if (!outcome.notes.isEmpty())
+            summary += QStringLiteral(" (stock-in notes %1)").arg(outcome.notes.join(QStringLiteral(", ")));
+        return done(summary);
+    }
+
+    // The set manager signs what it imports: it has no operator logged in.
+    static DocumentLifecycle::Operator importOperator() { return {QStringLiteral("setkeeper"), 0}; }
 
     QTextStream &m_out;
     QTextStream &m_err;

@@ -151,7 +151,7 @@ db::Result BarcodeService::generate(const QString &goodsId, int *made)
         for (int k = 1; k <= pieces.sizes.size(); ++k) {
             if (coded.contains(colour + u'\n' + QString::number(k)))
                 continue;
-            Entry e{{}, goodsId, colour, k, {}, true, true};
+            Entry e{{}, goodsId, colour, k, {}, true, true, {}};
             // A supplier may have printed one of our numbers already.
             std::optional<Entry> taken;
             do {
@@ -200,23 +200,30 @@ db::Result BarcodeService::add(const QString &code, const QString &goodsId, cons
     bool labelled = false;
     if (db::Result r = hasLabelCode(goodsId, colourNo, sizeNo, &labelled); !r)
         return r;
-    if (db::Result r = insert({code, goodsId, colourNo, sizeNo, {}, !labelled, false}); !r)
+    if (db::Result r = insert({code, goodsId, colourNo, sizeNo, {}, !labelled, false, {}}); !r)
         return r;
     if (!guard.commit())
         return guardError(guard);
     return {};
 }
 
+db::Result BarcodeService::lockedEntry(db::TransactionGuard &guard, const QString &code, std::optional<Entry> *entry)
+{
+    if (!guard.isActive() || !guard.lockTable(kTable))
+        return guardError(guard);
+    if (db::Result r = existing(code, entry); !r)
+        return r;
+    if (!*entry)
+        return db::Result::refused(QStringLiteral("条码%1不存在！").arg(code));
+    return {};
+}
+
 db::Result BarcodeService::markForLabels(const QString &code)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive() || !guard.lockTable(kTable))
-        return guardError(guard);
     std::optional<Entry> e;
-    if (db::Result r = existing(code, &e); !r)
+    if (db::Result r = lockedEntry(guard, code, &e); !r)
         return r;
-    if (!e)
-        return db::Result::refused(QStringLiteral("条码%1不存在！").arg(code));
     const SqlDialect &dialect = SqlDialect::of(m_db);
     db::Result error;
     QSqlQuery *q = run(m_db,
@@ -233,13 +240,9 @@ db::Result BarcodeService::markForLabels(const QString &code)
 db::Result BarcodeService::remove(const QString &code)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive() || !guard.lockTable(kTable))
-        return guardError(guard);
     std::optional<Entry> e;
-    if (db::Result r = existing(code, &e); !r)
+    if (db::Result r = lockedEntry(guard, code, &e); !r)
         return r;
-    if (!e)
-        return db::Result::refused(QStringLiteral("条码%1不存在！").arg(code));
     db::Result error;
     if (!run(m_db, QStringLiteral("DELETE FROM \"barcode\" WHERE \"barcode\" = ?"), {code}, &error))
         return error;
@@ -287,8 +290,17 @@ db::Result BarcodeService::codesOf(const QString &goodsId, QList<Entry> *entries
 db::Result BarcodeService::find(const QString &code, std::optional<Entry> *entry)
 {
     for (const QString &form : BarcodeFormat::lookupForms(code)) {
-        if (db::Result r = existing(form, entry); !r || *entry)
+        if (db::Result r = existing(form, entry); !r)
             return r;
+        if (!*entry)
+            continue;
+        const schema::Table &goods = *schema::accountSet().table(QStringLiteral("货品"));
+        QList<QVariantList> rows;
+        if (db::Result r = db::RowGateway(m_db, goods).select(&rows, QStringLiteral("goodsid"), (*entry)->goodsId); !r)
+            return r;
+        for (int i = 0; !rows.isEmpty() && i < goods.columns.size(); ++i)
+            (*entry)->goods.insert(goods.columns.at(i).name, rows.first().at(i));
+        return {};
     }
     return {};
 }

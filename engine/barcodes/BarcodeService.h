@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace db { class TransactionGuard; }
+
 class BarcodeService {
 public:
     explicit BarcodeService(QSqlDatabase database) : m_db(std::move(database)) {}
@@ -24,6 +26,7 @@ public:
         QString sizeName;    // the size at that position; empty when the type has none there
         bool forLabels = false;
         bool generated = false;
+        QVariantMap goods;   // find() only: the goods' row by column name
     };
 
     // Every colour and size of the goods without a code gets a new one;
@@ -38,7 +41,7 @@ public:
 
     // The goods' codes by colour, size and code.
     db::Result codesOf(const QString &goodsId, QList<Entry> *entries);
-    // The code a scan typed, in any of its forms; none when unknown.
+    // The code a scan typed, in any of its forms, with its goods; none when unknown.
     db::Result find(const QString &code, std::optional<Entry> *entry);
     // The code labels of the piece print; empty when the piece has none.
     db::Result labelCode(const QString &goodsId, const QString &colourNo, int sizeNo, QString *code);
@@ -50,6 +53,8 @@ public:
 private:
     db::Result insert(const Entry &entry);
     db::Result existing(const QString &code, std::optional<Entry> *entry);
+    // Locks the codes and reads one; refused when it is not there.
+    db::Result lockedEntry(db::TransactionGuard &guard, const QString &code, std::optional<Entry> *entry);
     db::Result hasLabelCode(const QString &goodsId, const QString &colourNo, int sizeNo, bool *has);
 
     QSqlDatabase m_db;

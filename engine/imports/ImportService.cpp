@@ -298,13 +298,15 @@ private:
         if (m_table)
             if (const schema::Column *c = m_table->column(field))
                 return c;
-        static const schema::Column size{QStringLiteral("x"), ColumnType::Integer};
-        static const schema::Column price{QStringLiteral("unitprice"), ColumnType::Money};
-        static const schema::Column text{QStringLiteral("text"), ColumnType::Text, 20};
-        if (field.startsWith(u"x_"))
-            return &size;
-        if (field == u"unitprice")
-            return &price;
+        // Opening stock: the columns of the note's lines and header.
+        for (const QString &table : {QStringLiteral("stockdetail"), QStringLiteral("stock")})
+            if (const schema::Column *c = schema::accountSet().table(table)->column(field))
+                return c;
+        static const schema::Column text = [] {
+            schema::Column c;
+            c.name = QStringLiteral("text");
+            return c;
+        }();
         return &text;
     }
 

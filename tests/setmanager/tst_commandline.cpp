@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -101,6 +102,9 @@ private slots:
         QTest::newRow("restore with extra") << QStringList{"restore", "ABC", "f", "g"};
         QTest::newRow("check without code") << QStringList{"check"};
         QTest::newRow("check with unknown option") << QStringList{"check", "ABC", "--fix"};
+        QTest::newRow("import without file") << QStringList{"import", "goods", "ABC"};
+        QTest::newRow("import of an unknown kind") << QStringList{"import", "shoes", "ABC", "f.csv"};
+        QTest::newRow("update with value") << QStringList{"import", "goods", "ABC", "f.csv", "--update=yes"};
     }
     void wrongUsageIsTold()
     {
@@ -210,6 +214,54 @@ private slots:
         QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"sourcetable\" = 'sales' AND \"sourceid\" = %1").arg(deliveryId)), 0);
         QCOMPARE(run({"check", "Chk"}).code, 0);
         QCOMPARE(run({"check", "Nowhere"}).code, 1);
+    // An import names every bad row with its line (the title row is line 1)
+    // and writes nothing; a good file goes in once, a second run skips it.
+    void importNamesEveryBadRow_data() { testing::addBackendRows(); }
+    void importNamesEveryBadRow()
+    {
+        QFETCH(QString, backend);
+        Fixture f(backend);
+        QTemporaryDir dir;
+        QCOMPARE(run({"create", "Shop", "门店", "--admin", "店长", "--password-stdin", "--sample"}, QStringLiteral("secret12\n")).code, 0);
+        auto write = [&](const QString &name, const QString &text) {
+            const QString path = dir.filePath(name);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            QStringEncoder gb("GB18030");  // as a Chinese spreadsheet program saves it
+            file.write(gb.encode(text));
+            return path;
+        };
+        const QString titles = QStringLiteral("货品编码,货品名称,货品类型,性质,单位,颜色\n");
+        const QString bad = write(QStringLiteral("bad.csv"), titles + QStringLiteral("TX9,新款T恤,T恤,自己销,件,001/002\n"
+                                                                                     "TX8,新款风衣,风衣,自己销,件,001\n"
+                                                                                     "TX7,新款短袖,T恤,自己销,件,099\n"));
+        Outcome o = run({"import", "goods", "shop", bad});
+        QCOMPARE(o.code, 1);
+        QVERIFY(o.out.isEmpty());
+        QVERIFY2(o.err.contains(bad + QStringLiteral(":3: 货品类型“风衣”不存在\n")), qPrintable(o.err));
+        QVERIFY2(o.err.contains(bad + QStringLiteral(":4: 颜色“099”不存在\n")), qPrintable(o.err));
+        QVERIFY(!o.err.contains(QStringLiteral(":2:")));
+
+        const QString good = write(QStringLiteral("good.csv"), titles + QStringLiteral("TX9,新款T恤,T恤,自己销,件,001/002\n"));
+        o = run({"import", "goods", "Shop", good});
+        QCOMPARE(o.code, 0);
+        QVERIFY2(o.out.contains(QStringLiteral("1 added, 0 updated, 0 skipped")), qPrintable(o.out + o.err));
+        o = run({"import", "goods", "Shop", good});
+        QVERIFY2(o.out.contains(QStringLiteral("0 added, 0 updated, 1 skipped")), qPrintable(o.out + o.err));
+
+        const QString stock = write(QStringLiteral("stock.csv"), QStringLiteral("仓库名称,货品编码,货品颜色,S,M\n总仓,TX9,001,3,4\n"));
+        o = run({"import", "stock", "Shop", stock});
+        QCOMPARE(o.code, 0);
+        QVERIFY2(o.out.contains(QStringLiteral("stock-in notes")), qPrintable(o.out + o.err));
+        {
+            ServerConnection c(f.server(), QStringLiteral("Shop"));
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec(QStringLiteral("SELECT \"audit\", \"quantitysum\" FROM \"stock\" WHERE \"memo\" = '导入期初库存'")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("setkeeper"));
+            QCOMPARE(q.value(1).toInt(), 7);
+        }
+        QCOMPARE(run({"import", "customers", "Shop", dir.filePath(QStringLiteral("missing.csv"))}).code, 1);
+        QCOMPARE(run({"import", "customers", "Nowhere", good}).code, 1);
     }
 
     void twoCreatesOfOneCodeMakeOneSet_data() { testing::addBackendRows(); }
