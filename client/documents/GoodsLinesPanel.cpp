@@ -5,6 +5,8 @@
 #include "client/frame/DatasetModel.h"
 #include "client/documents/GridCursorLink.h"
 #include "client/frame/PickList.h"
+#include "client/documents/ScanField.h"
+#include "client/labels/DocumentLabelsButton.h"
 #include "engine/documents/SizeHeadings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
@@ -14,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,8 +98,14 @@ GoodsLinesPanel::GoodsLinesPanel(const DocumentDescription &description, DataMod
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_menu->exec(m_grid->viewport()->mapToGlobal(at)); });
 
+    m_scan = new ScanField(m_d, dm, this, this);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto *strip = new QHBoxLayout;
+    strip->addWidget(m_scan, 1);
+    strip->addWidget(new DocumentLabelsButton(dm, m_lines, this));
+    layout->addLayout(strip);
     layout->addWidget(m_grid);
 }
 
@@ -117,6 +126,7 @@ void GoodsLinesPanel::setEntering(bool entering, bool adding)
     m_grid->setContextMenuPolicy(entering ? Qt::CustomContextMenu : Qt::NoContextMenu);
     for (QAction *a : m_menu->actions())
         a->setEnabled(entering);
+    m_scan->setEntering(entering);
     m_grid->viewport()->update();
     if (entering && adding && m_d.addAppendsLine)
         appendLine();

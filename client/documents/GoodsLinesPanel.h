@@ -9,6 +9,7 @@
 class DataModule;
 class GridCursorLink;
 class QMenu;
+class ScanField;
 
 class GoodsLinesPanel : public LinesPanel {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     DatasetModel *m_model;
     GridCursorLink *m_cursor;
     QMenu *m_menu;
+    ScanField *m_scan;
     bool m_entering = false;
     bool m_changed = false;
     QVariantList m_blankLine;  // the new line as appended

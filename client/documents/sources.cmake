@@ -9,3 +9,6 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.cpp ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.h
   ${CMAKE_CURRENT_LIST_DIR}/LinesPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/LinesPanel.h
 )
+target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ScanField.cpp ${CMAKE_CURRENT_LIST_DIR}/ScanField.h
+)

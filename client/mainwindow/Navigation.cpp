@@ -9,7 +9,7 @@ const QList<NavigationGroup> &groups()
             {QStringLiteral("基本资料"),
              {QStringLiteral("货品资料"), QStringLiteral("厂商资料"), QStringLiteral("客户资料"), QStringLiteral("部门资料"),
               QStringLiteral("员工资料"), QStringLiteral("仓库资料"), QStringLiteral("尺码资料"), QStringLiteral("品牌资料"),
-              QStringLiteral("其他资料")}},
+              QStringLiteral("其他资料"), QStringLiteral("数据导入")}},
             {QStringLiteral("采购资料"), {QStringLiteral("采购收货单"), QStringLiteral("采购退货单"), QStringLiteral("采购汇总表")}},
             {QStringLiteral("销售管理"), {QStringLiteral("销售发货单"), QStringLiteral("销售退货单"), QStringLiteral("销售汇总表")}},
             {QStringLiteral("库存管理"),

@@ -4,6 +4,7 @@
 #include "client/frame/DatasetModel.h"
 #include "client/frame/LoggedIn.h"
 #include "client/masterdata/DatasetBinding.h"
+#include "client/masterdata/GoodsBarcodePage.h"
 #include "engine/masterdata/GoodsService.h"
 #include "engine/masterdata/MasterCaptions.h"
 #include "client/masterdata/MasterPage.h"
@@ -175,6 +176,8 @@ void GoodsWindow::buildPages()
     connect(m_materials, &Dataset::rowChanged, this, shareTotal);
     m_materialGrid->setItemDelegateForColumn(percentage, new WholeNumberDelegate(m_materialGrid));
     m_goodsPages->addTab(m_materialGrid, QStringLiteral("材料"));
+    m_barcodes = new GoodsBarcodePage(dataModule(), m_goods, m_goodsPages);
+    m_goodsPages->addTab(m_barcodes, QStringLiteral("条码"));
     m_right->addWidget(m_goodsPages);
 
     for (auto [grid, ds] : {std::pair{m_sizeGrid, m_typeSizes}, std::pair{m_colourGrid, m_colours}, std::pair{m_materialGrid, m_materials}})
@@ -214,6 +217,11 @@ DataGrid *GoodsWindow::goodsList() const { return m_goodsPage->list(); }
 bool GoodsWindow::isEditing() const
 {
     return m_types->isEditing() || m_goods->isEditing() || m_colours->isEditing() || m_materials->isEditing();
+}
+
+bool GoodsWindow::onBarcodePage() const
+{
+    return m_left->currentIndex() == 1 && m_goodsPages->currentWidget() == m_barcodes;
 }
 
 GoodsWindow::Context GoodsWindow::context() const
@@ -333,6 +341,8 @@ bool GoodsWindow::needsSelected(Dataset *master, const QString &text)
 
 void GoodsWindow::add()
 {
+    if (onBarcodePage())
+        return;  // the page has its own commands
     if (isEditing())
         return;
     switch (context()) {
@@ -380,6 +390,8 @@ void GoodsWindow::add()
 
 void GoodsWindow::modify()
 {
+    if (onBarcodePage())
+        return;  // the page has its own commands
     if (isEditing())
         return;
     switch (context()) {
@@ -660,6 +672,8 @@ void GoodsWindow::cancel()
 
 void GoodsWindow::remove()
 {
+    if (onBarcodePage())
+        return;  // the page has its own commands
     if (isEditing())
         return;
     const QString noRows = QStringLiteral("无记录可删！");

@@ -8,6 +8,7 @@
 
 class DataGrid;
 class DatasetModel;
+class GoodsBarcodePage;
 class MasterPage;
 class RecordInspector;
 class QStackedWidget;
@@ -31,6 +32,7 @@ public:
     DataGrid *goodsList() const;
     DataGrid *colourGrid() const { return m_colourGrid; }
     DataGrid *materialGrid() const { return m_materialGrid; }
+    GoodsBarcodePage *barcodePage() const { return m_barcodes; }
 
 protected:
     void add() override;
@@ -49,6 +51,7 @@ private:
     void attachList();
     void showTypeRecord();
     bool needsSelected(Dataset *master, const QString &text);
+    bool onBarcodePage() const;
 
     void saveType();
     void saveGoods();
@@ -81,6 +84,7 @@ private:
     DataGrid *m_sizeGrid = nullptr;
     DataGrid *m_colourGrid = nullptr;
     DataGrid *m_materialGrid = nullptr;
+    GoodsBarcodePage *m_barcodes = nullptr;
 
     bool m_savingMaterial = false;
     bool m_percentagesRefused = false;

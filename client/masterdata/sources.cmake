@@ -11,3 +11,10 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RegisterMasterDataWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/MasterDataWindows.h
   ${CMAKE_CURRENT_LIST_DIR}/SizeWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SizeWindow.h
 )
+target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AddBarcodeDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/AddBarcodeDialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/GoodsBarcodePage.cpp ${CMAKE_CURRENT_LIST_DIR}/GoodsBarcodePage.h
+)
+target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ImportWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportWindow.h
+)

@@ -317,7 +317,7 @@ private slots:
                  (QStringList{"accountid", "accountno", "accountname", "begindate"}));
         QCOMPARE(dialect.schemaVersion(d), schema::accountSet().version);
         // The template starts with every navigation key, the counters at zero and no operator.
-        QCOMPARE(menuIds(d).size(), 25);
+        QCOMPARE(menuIds(d).size(), 26);
         QVERIFY(operatorNames(d).isEmpty());
         QSqlQuery q(d);
         QVERIFY(q.exec(QStringLiteral("SELECT * FROM \"controlno\"")) && q.next());
@@ -390,7 +390,7 @@ private slots:
         QVERIFY(f.server().restore(QStringLiteral("abc"), file));
         QSqlDatabase again = f.connect(QStringLiteral("abc"), QStringLiteral("again"));
         QCOMPARE(operatorNames(again), (QStringList{kTricky, QStringLiteral("second")}));
-        QCOMPARE(menuIds(again).size(), 25);
+        QCOMPARE(menuIds(again).size(), 26);
         // Restoring onto a dropped database recreates it.
         again = QSqlDatabase();
         f.server().close(QStringLiteral("again"));
