@@ -140,6 +140,7 @@ void ImportWindow::showPlan(const ImportPlan &plan)
         for (const QString &v : row.values)
             items << new QStandardItem(v);
         items << new QStandardItem(row.problems.join(QStringLiteral("；")));
+        items.last()->setToolTip(items.last()->text());
         const QColor tint = !row.problems.isEmpty() ? kProblem : row.action == ImportRow::Action::Skip ? kSkipped : QColor();
         if (tint.isValid())
             for (QStandardItem *item : items)
@@ -148,7 +149,7 @@ void ImportWindow::showPlan(const ImportPlan &plan)
     }
     QList<DataGrid::Column> columns;
     for (int c = 0; c < titles.size(); ++c)
-        columns << DataGrid::Column{c, titles.at(c), c == titles.size() - 1 ? 40 : std::max(6, int(titles.at(c).size()) * 2 + 2)};
+        columns << DataGrid::Column{c, titles.at(c), c == titles.size() - 1 ? 70 : std::max(6, int(titles.at(c).size()) * 2 + 2)};
     m_grid->setColumns(columns);
     const bool ok = plan.ok() && !plan.rows.isEmpty();
     m_import->setEnabled(ok);

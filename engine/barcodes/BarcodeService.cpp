@@ -76,6 +76,18 @@ db::Result piecesOf(QSqlDatabase database, const QString &goodsId, GoodsPieces *
     return SizeHeadings::goodsSizes(database, goodsId, &pieces->sizes);
 }
 
+// Locks the codes, then reads what the goods offers; refused for an unknown goods.
+db::Result lockedPieces(db::TransactionGuard &guard, QSqlDatabase database, const QString &goodsId, GoodsPieces *pieces)
+{
+    if (!guard.isActive() || !guard.lockTable(kTable))
+        return guardError(guard);
+    if (db::Result r = piecesOf(database, goodsId, pieces); !r)
+        return r;
+    if (!pieces->exists)
+        return db::Result::refused(QStringLiteral("货品%1不存在！").arg(goodsId));
+    return {};
+}
+
 }  // namespace
 
 db::Result BarcodeService::insert(const Entry &e)
@@ -118,13 +130,9 @@ db::Result BarcodeService::generate(const QString &goodsId, int *made)
         *made = 0;
     db::TransactionGuard guard(m_db);
     // Codes are numbered on from the largest: one generator at a time.
-    if (!guard.isActive() || !guard.lockTable(kTable))
-        return guardError(guard);
     GoodsPieces pieces;
-    if (db::Result r = piecesOf(m_db, goodsId, &pieces); !r)
+    if (db::Result r = lockedPieces(guard, m_db, goodsId, &pieces); !r)
         return r;
-    if (!pieces.exists)
-        return db::Result::refused(QStringLiteral("货品%1不存在！").arg(goodsId));
     if (pieces.colours.isEmpty())
         return db::Result::refused(QStringLiteral("货品%1没有颜色，不能生成条码！").arg(goodsId));
     if (pieces.sizes.isEmpty())
@@ -178,13 +186,9 @@ db::Result BarcodeService::add(const QString &code, const QString &goodsId, cons
     if (const QString problem = BarcodeFormat::problem(code); !problem.isEmpty())
         return db::Result::refused(problem);
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive() || !guard.lockTable(kTable))
-        return guardError(guard);
     GoodsPieces pieces;
-    if (db::Result r = piecesOf(m_db, goodsId, &pieces); !r)
+    if (db::Result r = lockedPieces(guard, m_db, goodsId, &pieces); !r)
         return r;
-    if (!pieces.exists)
-        return db::Result::refused(QStringLiteral("货品%1不存在！").arg(goodsId));
     if (!pieces.colours.contains(colourNo))
         return db::Result::refused(QStringLiteral("货品%1没有颜色%2！").arg(goodsId, colourNo));
     if (sizeNo < 1 || sizeNo > pieces.sizes.size())

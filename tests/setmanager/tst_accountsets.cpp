@@ -158,7 +158,7 @@ private slots:
         int granted = 0;
         while (q.next())
             granted += dialect.fromDb(q.value(0), schema::ColumnType::Bool).toBool() ? 1 : 0;
-        QCOMPARE(granted, 25);
+        QCOMPARE(granted, 26);
         // No sample data unless asked for.
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM \"货品\"")) && q.next());
         QCOMPARE(q.value(0).toInt(), 0);

@@ -29,19 +29,6 @@ Codes generate(QSqlDatabase db)
     return codes;
 }
 
-// Types into the grid as a clerk or a scanner does: the first key opens the
-// goods pick, the rest go into its search line, then Enter.
-void typeIntoPick(QWidget *grid, const QString &typed)
-{
-    QTimer::singleShot(0, [typed] {
-        QVERIFY(QTest::qWaitForWindowActive(QApplication::activeModalWidget()));
-        QWidget *focus = QApplication::focusWidget();
-        QTest::keyClicks(focus, typed.mid(1));
-        QTest::keyClick(focus, Qt::Key_Return);
-    });
-    QTest::keyClick(grid, typed.at(0).toLatin1());
-}
-
 // A delivery being added, with its scan box.
 struct Delivery : Window {
     explicit Delivery(Connected &c) : Window(c, SalesDocuments::delivery())
@@ -188,7 +175,7 @@ private slots:
         Delivery d(c);
         QHash<QString, int> expected;  // piece -> pieces scanned
         for (int i = 0; i < 1000; ++i) {
-            const QString piece = pieces.at((i * 7) % pieces.size());
+            const QString piece = pieces.at((i * 5) % pieces.size());  // 5 and 14 pieces: every piece in turn
             const int count = i % 10 == 9 ? 2 : 1;
             d.scan(count > 1 ? QStringLiteral("2*") + code(piece) : code(piece), 1);
             expected[piece] += count;

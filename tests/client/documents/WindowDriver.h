@@ -78,6 +78,19 @@ inline std::shared_ptr<Pick> answerPick(const QString &choice)
     return seen;
 }
 
+// Types into the grid as a clerk (or a scanner) does: the first key opens the
+// pick, the rest go into its search line, Enter takes the row they name.
+inline void typeIntoPick(QWidget *grid, const QString &typed)
+{
+    QTimer::singleShot(0, [typed] {
+        QVERIFY(QTest::qWaitForWindowActive(QApplication::activeModalWidget()));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClicks(focus, typed.mid(1));
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    QTest::keyClick(grid, typed.at(0).toLatin1());
+}
+
 class Window {
 public:
     Window(Connected &c, const DocumentDescription &d) : c(c), w(new DocumentWindow(d))

@@ -18,19 +18,6 @@ const QString kCustomer = QStringLiteral("客'乙");
 
 void addCustomer(DocumentFixture &f) { f.insert("客户", {{"code", "C1"}, {"customer", kCustomer}}); }
 
-// Types into the grid as a clerk does: the first key opens the pick, the rest
-// go into its search line, Enter takes the row they name.
-void typeIntoPick(QWidget *grid, const QString &typed)
-{
-    QTimer::singleShot(0, [typed] {
-        QVERIFY(QTest::qWaitForWindowActive(QApplication::activeModalWidget()));
-        QWidget *focus = QApplication::focusWidget();
-        QTest::keyClicks(focus, typed.mid(1));
-        QTest::keyClick(focus, Qt::Key_Return);
-    });
-    QTest::keyClick(grid, typed.at(0).toLatin1());
-}
-
 QVariantMap line(const QString &goods, const QList<int> &sizes, const char *rate)
 {
     QVariantMap l = DocumentFixture::line(goods, "01", sizes);

@@ -20,11 +20,11 @@ struct ConnectionProbe : QObject {
     }
 };
 
-// The reports and the backup choice edit no records.
+// The reports, the backup choice and the import window edit no records.
 bool editsNoRecords(const QString &window)
 {
     return window == u"TForm35" || window == u"TForm40" || window == u"TForm44" || window == u"TForm46"
-        || window == u"TForm29";
+        || window == u"TForm29" || window == u"TForm90";
 }
 
 }  // namespace
