@@ -9,6 +9,8 @@
 class DataModule;
 class GridCursorLink;
 class QMenu;
+class RatioPicker;
+class StockHints;
 
 class GoodsLinesPanel : public LinesPanel {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     bool linesChanged() const override { return m_changed; }
     bool run(DocumentDescription::Command command) override;
     void showTitles() override { allGroupHeadings(); }
+    bool headerEdited(const QString &field) override;
+    StockHints *stockHints() const { return m_stock; }
+    RatioPicker *ratioPicker() const { return m_ratios; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +59,8 @@ private:
     DatasetModel *m_model;
     GridCursorLink *m_cursor;
     QMenu *m_menu;
+    StockHints *m_stock;
+    RatioPicker *m_ratios;
     bool m_entering = false;
     bool m_changed = false;
     int m_maxSizes = 8;

@@ -1,4 +1,4 @@
-#include "engine/documents/LineWriteGuard.h"
+#include "client/documents/LineWriteGuard.h"
 
 #include "engine/data/DataModule.h"
 #include "engine/data/Dataset.h"
