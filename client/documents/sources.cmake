@@ -8,7 +8,6 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GridCursorLink.cpp ${CMAKE_CURRENT_LIST_DIR}/GridCursorLink.h
   ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.cpp ${CMAKE_CURRENT_LIST_DIR}/HeaderForm.h
   ${CMAKE_CURRENT_LIST_DIR}/LineValues.cpp ${CMAKE_CURRENT_LIST_DIR}/LineValues.h
-  ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.h
   ${CMAKE_CURRENT_LIST_DIR}/LinesPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/LinesPanel.h
   ${CMAKE_CURRENT_LIST_DIR}/OversellQuestion.cpp ${CMAKE_CURRENT_LIST_DIR}/OversellQuestion.h
   ${CMAKE_CURRENT_LIST_DIR}/RatioDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/RatioDialog.h

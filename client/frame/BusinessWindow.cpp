@@ -2,7 +2,7 @@
 
 #include "engine/data/DataModule.h"
 #include "engine/data/Dataset.h"
-#include "client/mainwindow/DataNotices.h"
+#include "client/frame/DataNotices.h"
 #include "client/frame/Shell.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,6 @@
 target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AboutBox.cpp ${CMAKE_CURRENT_LIST_DIR}/AboutBox.h
   ${CMAKE_CURRENT_LIST_DIR}/Backdrop.cpp ${CMAKE_CURRENT_LIST_DIR}/Backdrop.h
-  ${CMAKE_CURRENT_LIST_DIR}/DataNotices.cpp ${CMAKE_CURRENT_LIST_DIR}/DataNotices.h
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/Navigation.cpp ${CMAKE_CURRENT_LIST_DIR}/Navigation.h
   ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp ${CMAKE_CURRENT_LIST_DIR}/Pictures.h

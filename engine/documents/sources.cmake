@@ -8,6 +8,7 @@ target_sources(durora_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DocumentStore.cpp ${CMAKE_CURRENT_LIST_DIR}/DocumentStore.h
   ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.cpp ${CMAKE_CURRENT_LIST_DIR}/FlagCommand.h
   ${CMAKE_CURRENT_LIST_DIR}/LineComputation.cpp ${CMAKE_CURRENT_LIST_DIR}/LineComputation.h
+  ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.h
   ${CMAKE_CURRENT_LIST_DIR}/OversellGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/OversellGuard.h
   ${CMAKE_CURRENT_LIST_DIR}/SizeHeadings.cpp ${CMAKE_CURRENT_LIST_DIR}/SizeHeadings.h
   ${CMAKE_CURRENT_LIST_DIR}/StockNoteTie.cpp ${CMAKE_CURRENT_LIST_DIR}/StockNoteTie.h

@@ -2,7 +2,7 @@
 #include "engine/documents/DocumentLifecycle.h"
 #include "engine/data/Dataset.h"
 #include "engine/documents/DocumentStore.h"
-#include "client/documents/LineWriteGuard.h"
+#include "engine/documents/LineWriteGuard.h"
 #include "client/trade/PurchaseDocuments.h"
 #include "platform/db/Money.h"
 #include "tests/client/documents/DocumentFixture.h"

@@ -1,7 +1,7 @@
 // What the data module reports about a failed posting reaches the clerk once,
 // in the dataset's own words where it has them.
 #include "engine/data/DataModule.h"
-#include "client/mainwindow/DataNotices.h"
+#include "client/frame/DataNotices.h"
 #include "tests/client/session/SessionFixture.h"
 
 #include <QTest>

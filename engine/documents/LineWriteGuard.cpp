@@ -1,4 +1,4 @@
-#include "client/documents/LineWriteGuard.h"
+#include "engine/documents/LineWriteGuard.h"
 
 #include "engine/data/DataModule.h"
 #include "engine/data/Dataset.h"

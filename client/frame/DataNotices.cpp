@@ -1,4 +1,4 @@
-#include "client/mainwindow/DataNotices.h"
+#include "client/frame/DataNotices.h"
 
 #include "engine/data/DataModule.h"
 #include "platform/ui/Prompt.h"
