@@ -7,7 +7,6 @@ target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.h
   ${CMAKE_CURRENT_LIST_DIR}/DataNotices.cpp ${CMAKE_CURRENT_LIST_DIR}/DataNotices.h
   ${CMAKE_CURRENT_LIST_DIR}/DatasetModel.cpp ${CMAKE_CURRENT_LIST_DIR}/DatasetModel.h
-  ${CMAKE_CURRENT_LIST_DIR}/DataNotices.cpp ${CMAKE_CURRENT_LIST_DIR}/DataNotices.h
   ${CMAKE_CURRENT_LIST_DIR}/DatasetScope.cpp ${CMAKE_CURRENT_LIST_DIR}/DatasetScope.h
   ${CMAKE_CURRENT_LIST_DIR}/DatePicker.cpp ${CMAKE_CURRENT_LIST_DIR}/DatePicker.h
   ${CMAKE_CURRENT_LIST_DIR}/GridColumn.h
