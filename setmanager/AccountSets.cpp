@@ -135,12 +135,12 @@ db::Result AccountSets::writeFirstOperator(const NewAccountSet &set)
     db::TransactionGuard tx(d);
     if (!tx.isActive())
         return db::Result::fromSqlError(tx.error());
-    q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\", \"password\", \"usedflag\", \"unauditflag\", \"superflag\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\", \"password\", \"usedflag\", \"unauditflag\", \"superflag\", \"oversellflag\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(dialect.toDb(1, ColumnType::Integer));
     q.addBindValue(QStringLiteral("1"));
     q.addBindValue(set.adminName.trimmed());
     q.addBindValue(hash);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         q.addBindValue(dialect.toDb(true, ColumnType::Bool));
     if (!q.exec())
         return db::Result::fromSqlError(q.lastError());

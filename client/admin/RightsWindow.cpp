@@ -2,6 +2,7 @@
 
 #include "engine/admin/OperatorService.h"
 #include "client/admin/RecordFormModel.h"
+#include "client/admin/OversellPolicyBox.h"
 #include "client/admin/RightsModel.h"
 #include "engine/data/DataModule.h"
 #include "client/frame/DatasetModel.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,12 +27,12 @@ const QString kMenu = QStringLiteral("wwTable118");
 const QString kDepartments = QStringLiteral("wwTable33");
 
 // The operator form's rows, in the table's column order.
-const QStringList kFields = {"clientid", "no", "clientname", "password", "usedflag", "unauditflag", "superflag", "department", "groupid"};
-// Captions of rows 1 to 8 once shown; only 用户编码, 用户名称, 密码 and 取消审核标志 are visible.
-const QStringList kCaptions = {"用户标志", "用户编码", "用户名称", "密码", "特卖标志", "取消审核标志", "超级用户标志", "部门名称"};
+const QStringList kFields = {"clientid", "no", "clientname", "password", "usedflag", "unauditflag", "superflag", "department", "groupid", "oversellflag"};
+// Captions once shown; only 用户编码, 用户名称, 密码, 取消审核标志 and 超库存出库 are visible.
+const QStringList kCaptions = {"用户标志", "用户编码", "用户名称", "密码", "特卖标志", "取消审核标志", "超级用户标志", "部门名称", "用户组", "超库存出库"};
 const QStringList kHidden = {"clientid", "usedflag", "superflag", "department", "groupid"};
 // Rows that take input while an operator is added or edited.
-const QStringList kInput = {"no", "clientname", "password", "unauditflag", "department"};
+const QStringList kInput = {"no", "clientname", "password", "unauditflag", "department", "oversellflag"};
 
 // The window's own commands beside 增加..取消 (Button1-5, from MasterWindow).
 struct ExtraCommand {
@@ -44,7 +46,7 @@ struct ExtraCommand {
 RightsWindow::RightsWindow(DataModule *dm, QWidget *parent)
     : MasterWindow(dm, QStringLiteral("TForm33"), QStringLiteral("人员权限"), parent),
       m_operators(dataset(kOperators)), m_rightRows(dataset(kRights)),
-      m_form(new RecordFormModel(kFields, {"usedflag", "unauditflag", "superflag"}, this)), m_rights(new RightsModel(this))
+      m_form(new RecordFormModel(kFields, {"usedflag", "unauditflag", "superflag", "oversellflag"}, this)), m_rights(new RightsModel(this))
 {
     useDatasets({kOperators, kDepartments, kMenu, kRights});
 
@@ -69,7 +71,13 @@ RightsWindow::RightsWindow(DataModule *dm, QWidget *parent)
     m_list->setColumns({{m_operators->fieldIndex(QStringLiteral("no")), QStringLiteral("用户编码"), 14},
                         {m_operators->fieldIndex(QStringLiteral("clientname")), QStringLiteral("用户名称"), 37}});
     DatasetBinding::bindGrid(m_list, m_operators, [this] { return isEditing(); });
-    m_left->addTab(m_list, QStringLiteral("用户"));
+    m_policy = new OversellPolicyBox([this](OversellGuard::Policy p) { return service().setOversellPolicy(p); });
+    auto *operatorsPage = new QWidget(m_left);
+    auto *operatorsLayout = new QVBoxLayout(operatorsPage);
+    operatorsLayout->setContentsMargins(0, 0, 0, 0);
+    operatorsLayout->addWidget(m_list, 1);
+    operatorsLayout->addWidget(m_policy);
+    m_left->addTab(operatorsPage, QStringLiteral("用户"));
 
     m_right = new QTabWidget(splitter);
     m_right->setObjectName(QStringLiteral("rightPages"));
@@ -153,6 +161,10 @@ void RightsWindow::opened()
     runCommand(6);
     runCommand(7);
     runCommand(10);
+    OversellGuard::Policy policy = OversellGuard::Policy::Allow;
+    if (const db::Result r = OversellGuard::policy(dataModule()->database(), &policy); !r)
+        Prompt::error(r.message(), this);
+    m_policy->showPolicy(policy);
 }
 
 void RightsWindow::showStatus()
@@ -295,6 +307,7 @@ void RightsWindow::save()
         entry.name = Dataset::valueText(m_form->value(QStringLiteral("clientname")));
         entry.password = m_form->value(QStringLiteral("password")).toString();
         entry.canUnaudit = m_form->value(QStringLiteral("unauditflag")).toBool();
+        entry.canOversell = m_form->value(QStringLiteral("oversellflag")).toBool();
         entry.department = Dataset::valueText(m_form->value(QStringLiteral("department")));
         const db::Result r = asOperator([&entry](OperatorService &s) { return s.save(entry); });
         if (!r) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class DataGrid;
+class OversellPolicyBox;
 class OperatorService;
 class RecordFormModel;
 class RecordInspector;
@@ -31,6 +32,7 @@ public:
     RecordInspector *editor() const { return m_editor; }
     DataGrid *rightsGrid() const { return m_rightsGrid; }
     RightsModel *rightsModel() const { return m_rights; }
+    OversellPolicyBox *oversellPolicy() const { return m_policy; }
 
     static QString deleteQuestion(const QString &name);  // "是否删除用户" + name + "？"
 
@@ -66,6 +68,7 @@ private:
     RecordFormModel *m_form;
     DataGrid *m_rightsGrid;
     RightsModel *m_rights;
+    OversellPolicyBox *m_policy;
     Editing m_editing = Editing::None;
     bool m_adding = false;
 };

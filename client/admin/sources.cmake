@@ -1,6 +1,7 @@
 # Windows.
 target_sources(durora_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BackupChoiceWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/BackupChoiceWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/OversellPolicyBox.cpp ${CMAKE_CURRENT_LIST_DIR}/OversellPolicyBox.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordFormModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordFormModel.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterAdminWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/AdminWindows.h
   ${CMAKE_CURRENT_LIST_DIR}/RightsModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RightsModel.h

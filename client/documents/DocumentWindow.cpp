@@ -11,6 +11,7 @@
 #include "engine/documents/DocumentStore.h"
 #include "client/documents/GridCursorLink.h"
 #include "client/documents/LinesPanel.h"
+#include "client/documents/OversellQuestion.h"
 #include "engine/documents/LineWriteGuard.h"
 #include "client/frame/PickList.h"
 #include "client/frame/CloseQuestion.h"
@@ -228,6 +229,8 @@ void DocumentWindow::buildDocumentTab(QWidget *tab)
 
     auto *status = new StatusStrip(tab);
     m_lineStatus = status->addPanel(0, 1);
+    QLabel *hint = status->addPanel(0, 2);
+    connect(m_panel, &LinesPanel::hintChanged, hint, &QLabel::setText);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(2, 2, 2, 0);
@@ -447,6 +450,12 @@ QString DocumentWindow::currentNo() const { return text(m_header->value(m_d.kind
 
 qint64 DocumentWindow::currentId() const { return m_header->value(m_d.kind.idField).toLongLong(); }
 
+int DocumentWindow::operatorId() const
+{
+    const Session &s = m_dm->session();
+    return s.switchedOperatorId ? s.switchedOperatorId : s.operatorId;
+}
+
 void DocumentWindow::showResult(const db::Result &result)
 {
     if (result.ok())
@@ -573,9 +582,12 @@ void DocumentWindow::save()
     for (const QString &f : m_d.kind.editableFields)
         values.insert(f, m_header->value(f));
     DocumentStore::Saved saved;
-    const db::Result r = DocumentStore::save(m_dm->database(), m_d.kind, currentId(), *by, values, &saved);
-    if (!r) {
-        showResult(r);
+    const std::optional<db::Result> r = OversellQuestion::run(this, by->operatorId(), [&](OversellGuard::Answer *answer) {
+        return DocumentStore::save(m_dm->database(), m_d.kind, currentId(), *by, values, &saved, answer);
+    });
+    if (!r || !*r) {
+        if (r)
+            showResult(*r);
         return;
     }
     m_draftId = 0;
@@ -677,7 +689,12 @@ void DocumentWindow::runFlagCommand(FlagCommand::Service service)
         QString warehouse;
         if (!auditWarehouse(&warehouse))
             return;
-        r = DocumentLifecycle::audit(database, m_d.kind, id, *by, warehouse);
+        const std::optional<db::Result> audited = OversellQuestion::run(this, by->operatorId(), [&](OversellGuard::Answer *answer) {
+            return DocumentLifecycle::audit(database, m_d.kind, id, *by, warehouse, answer);
+        });
+        if (!audited)
+            return;
+        r = *audited;
         break;
     }
     case FlagCommand::Service::Unaudit: r = DocumentLifecycle::unaudit(database, m_d.kind, id, *by); break;
@@ -720,6 +737,16 @@ void DocumentWindow::writeStockNote()
         return;
     if (const OperatorSession *by = LoggedIn::operatorOf(m_dm, this))
         showResult(DocumentLifecycle::writeStockNotes(m_dm->database(), m_d.kind, currentId(), *by));
+}
+
+bool DocumentWindow::showRecord(qint64 id)
+{
+    if (m_mode != Mode::Browsing || !m_header->refreshRow({id}, true))
+        return false;
+    if (m_header->isEmpty() || currentId() != id)
+        return false;
+    m_tabs->setCurrentIndex(1);
+    return true;
 }
 
 // ---------------------------------------------------------------- printing

@@ -40,6 +40,8 @@ public:
     Mode mode() const { return m_mode; }
     bool closeQuery() override;
     int commandNumber(ChildCommand command) const override;
+    // The document with this id on the document tab, while nothing is being entered.
+    bool showRecord(qint64 id) override;
     // The window is as large as the screen.
     QSize sizeHint() const override;
 
@@ -108,6 +110,7 @@ private:
     bool currentTabAllowsFlags() const;
     QString currentNo() const;
     qint64 currentId() const;
+    int operatorId() const;  // who works now (after a change of operator, the new one)
     QString fillPlaceholders(const QString &text) const;
     void showResult(const db::Result &result);
     // What the window calls a field: its header label or its column title.

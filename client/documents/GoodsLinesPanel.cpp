@@ -4,6 +4,10 @@
 #include "engine/data/Dataset.h"
 #include "client/frame/DatasetModel.h"
 #include "client/documents/GridCursorLink.h"
+#include "client/documents/LineValues.h"
+#include "client/documents/RatioPicker.h"
+#include "client/documents/SizePaste.h"
+#include "client/documents/StockHints.h"
 #include "client/frame/PickList.h"
 #include "client/documents/ScanField.h"
 #include "client/labels/DocumentLabelsButton.h"
@@ -99,6 +103,14 @@ GoodsLinesPanel::GoodsLinesPanel(const DocumentDescription &description, DataMod
             [this](const QPoint &at) { m_menu->exec(m_grid->viewport()->mapToGlobal(at)); });
 
     m_scan = new ScanField(m_d, dm, this, this);
+    m_stock = new StockHints(m_d, dm, m_grid, m_model, this);
+    connect(m_stock, &StockHints::textChanged, this, &LinesPanel::hintChanged);
+    connect(new SizePaste(m_d, dm, m_grid, m_model, this), &SizePaste::pasted, this, [this] {
+        m_changed = true;
+        rowActivated();
+    });
+    m_ratios = new RatioPicker(m_d, dm, m_grid, m_model, m_menu, this);
+    connect(m_ratios, &RatioPicker::filled, this, [this] { m_changed = true; });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +119,12 @@ GoodsLinesPanel::GoodsLinesPanel(const DocumentDescription &description, DataMod
     strip->addWidget(new DocumentLabelsButton(dm, m_lines, this));
     layout->addLayout(strip);
     layout->addWidget(m_grid);
+}
+
+bool GoodsLinesPanel::headerEdited(const QString &)
+{
+    m_stock->follow();  // the warehouse may have changed
+    return false;
 }
 
 void GoodsLinesPanel::report(const db::Result &result)
@@ -127,6 +145,7 @@ void GoodsLinesPanel::setEntering(bool entering, bool adding)
     for (QAction *a : m_menu->actions())
         a->setEnabled(entering);
     m_scan->setEntering(entering);
+    m_stock->setActive(entering);
     m_grid->viewport()->update();
     if (entering && adding && m_d.addAppendsLine)
         appendLine();
@@ -211,14 +230,7 @@ void GoodsLinesPanel::computeCurrentLine()
 {
     if (!m_lines->isEditing() || !m_d.kind.computeLine)
         return;
-    QVariantList line;
-    for (int i = 0; i < m_lines->fieldCount(); ++i)
-        line << m_lines->value(i);
-    const QVariantList before = line;
-    m_d.kind.computeLine(m_lines->table(), line);
-    for (int i = 0; i < line.size(); ++i)
-        if (line[i] != before[i] || line[i].isNull() != before[i].isNull())
-            m_lines->setValue(i, line[i]);
+    LineValues::recompute(*m_lines, m_d.kind);
     m_model->currentRowChanged();
 }
 
@@ -256,14 +268,8 @@ void GoodsLinesPanel::pickGoods(const QString &typed)
     const int row = PickList::choose(this, m_goodsPick, request);
     if (!m_lines->isEditing())
         return;
-    if (row >= 0) {
-        auto goods = [&](const QString &field) { return m_goodsPick->valueAt(row, m_goodsPick->fieldIndex(field)); };
-        for (const char *field : {"goodsid", "name", "modal", "unit", "kind"})
-            m_lines->setValue(QString::fromLatin1(field), goods(QString::fromLatin1(field)));
-        m_lines->setValue(m_d.lineBrandField, goods(QStringLiteral("brand")));
-        if (!m_d.goodsPriceField.isEmpty())
-            m_lines->setValue(QStringLiteral("unitprice"), goods(m_d.goodsPriceField));
-    }
+    if (row >= 0)
+        LineValues::takeGoods(*m_lines, *m_goodsPick, row, m_d);
     goodsHeadings();
     const int sizes = goodsSizeCount();
     for (int k = sizes + 1; k <= m_maxSizes; ++k)

@@ -10,6 +10,8 @@ class DataModule;
 class GridCursorLink;
 class QMenu;
 class ScanField;
+class RatioPicker;
+class StockHints;
 
 class GoodsLinesPanel : public LinesPanel {
     Q_OBJECT
@@ -27,6 +29,9 @@ public:
     bool isUntouchedNewLine() const override;
     bool run(DocumentDescription::Command command) override;
     void showTitles() override { allGroupHeadings(); }
+    bool headerEdited(const QString &field) override;
+    StockHints *stockHints() const { return m_stock; }
+    RatioPicker *ratioPicker() const { return m_ratios; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,6 +66,8 @@ private:
     GridCursorLink *m_cursor;
     QMenu *m_menu;
     ScanField *m_scan;
+    StockHints *m_stock;
+    RatioPicker *m_ratios;
     bool m_entering = false;
     bool m_changed = false;
     QVariantList m_blankLine;  // the new line as appended

@@ -42,6 +42,8 @@ public:
 signals:
     // The panel changed header values by itself (the form shows them again).
     void headerChanged();
+    // A short text for the document's status bar about the current cell (the stock on hand).
+    void hintChanged(const QString &text);
 };
 
 class DataModule;

@@ -34,6 +34,14 @@ public:
     // the window has none.
     virtual int commandNumber(ChildCommand command) const;
 
+    // Shows one record, a document by its internal id, as the window's
+    // current one; false when the window shows no such record.
+    virtual bool showRecord(qint64 id)
+    {
+        Q_UNUSED(id);
+        return false;
+    }
+
     // The frame the window lives in; nullptr when it has none.
     void setShell(Shell *shell) { m_shell = shell; }
     Shell *shell() const { return m_shell; }

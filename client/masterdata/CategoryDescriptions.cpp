@@ -1,6 +1,8 @@
 #include "client/masterdata/CategoryDescriptions.h"
 
 #include "engine/masterdata/MasterCaptions.h"
+#include "engine/data/Dataset.h"
+#include "engine/masterdata/SizeRatios.h"
 
 namespace CategoryDescriptions {
 
@@ -49,6 +51,35 @@ PageDescription category(const QString &dataset, const QString &tab, const QStri
     p.referencedBy = members;
     p.doubleClickOpens = 1;
     return p;
+}
+
+// Named shares per size of one size group, filled into lines by packs.
+PageDescription sizeRatios()
+{
+    PageDescription ratios;
+    ratios.dataset = QStringLiteral("wwTable128");
+    ratios.tabCaption = QStringLiteral("尺码配比");
+    ratios.pageCaption = QStringLiteral("尺码配比");
+    ratios.list = {{QStringLiteral("code"), QStringLiteral("配比编码"), 10},
+                   {QStringLiteral("name"), QStringLiteral("配比名称"), 20},
+                   {QStringLiteral("sizegroup"), QStringLiteral("尺码组"), 12}};
+    ratios.captions = {"配比编码", "配比名称", "尺码组", "第1码", "第2码", "第3码", "第4码", "第5码", "第6码", "第7码", "第8码"};
+    ratios.editors = {{QStringLiteral("sizegroup"), Kind::List, {}, QStringLiteral("wwTable3"), {}, QStringLiteral("SizeGroup")}};
+    ratios.required = {{QStringLiteral("code"), QStringLiteral("配比编码不能为空！")},
+                       {QStringLiteral("name"), QStringLiteral("配比名称不能为空！")},
+                       {QStringLiteral("sizegroup"), QStringLiteral("尺码组不能为空！")}};
+    ratios.testEditedRows = true;
+    ratios.rowRule = [](const QSqlDatabase &database, const Dataset &row) {
+        SizeRatio ratio;
+        ratio.sizeGroup = Dataset::valueText(row.value(QStringLiteral("sizegroup")));
+        for (int k = 1; k <= 8; ++k)
+            ratio.parts << row.value(QStringLiteral("x_%1").arg(k)).toInt();
+        const db::Result r = SizeRatios::check(database, ratio);
+        return r.ok() ? QString() : r.message();
+    };
+    ratios.deletePrompt = QStringLiteral("是否删除尺码配比");
+    ratios.deleteField = QStringLiteral("code");
+    return ratios;
 }
 
 }  // namespace
@@ -260,7 +291,7 @@ CategoryDescription otherData()
     payments.deleteField = QStringLiteral("paymentID");
 
     return {QStringLiteral("108"), QStringLiteral("TForm11"), QStringLiteral("其他资料"),
-            {colours, regions, materials, payments}, {}, {}};
+            {colours, regions, materials, payments, sizeRatios()}, {QStringLiteral("wwTable3")}, {}};
 }
 
 QList<CategoryDescription> all()

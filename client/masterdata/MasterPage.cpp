@@ -107,7 +107,7 @@ QString MasterPage::missingItem() const
     for (const Requirement &r : m_description.required)
         if (Dataset::valueText(m_dataset->value(r.field)).isEmpty())
             return r.message;
-    return {};
+    return m_description.rowRule ? m_description.rowRule(m_dm->database(), *m_dataset) : QString();
 }
 
 QString MasterPage::deleteQuestion() const

@@ -3,8 +3,12 @@
 // captions, hidden items and editors, the items a new row needs, and how a
 // row is deleted. Windows of one design differ only in these descriptions.
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class Dataset;
 
 struct ListColumn {
     QString field{};
@@ -46,6 +50,9 @@ struct PageDescription {
     QString deletePrompt;              // question: prompt + value of deleteField + "？"
     QString deleteField;
     QString referencedBy;              // dataset whose rows refuse the delete
+    // The row's own rule, tested after the required items: the refusal's
+    // text, or empty when the row may be stored.
+    std::function<QString(const QSqlDatabase &, const Dataset &)> rowRule{};
     int doubleClickOpens = -1;         // tab shown on a double-click in the list
 };
 

@@ -4,6 +4,7 @@
 #include "client/frame/CriteriaStrip.h"
 #include "client/frame/DatePicker.h"
 #include "engine/documents/SizeHeadings.h"
+#include "client/reports/DrillDownList.h"
 #include "client/reports/PivotResultModel.h"
 #include "engine/reports/PivotService.h"
 #include "client/reports/ReportExport.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <atomic>
+#include <memory>
 
 using Command = PivotReportDescription::Command;
 
@@ -122,6 +124,10 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
         refresh();
     });
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { showSizesOf(m_grid->currentSourceRow()); });
+    connect(m_grid, &DataGrid::rowActivated, this, [this](int row) {
+        if (const std::unique_ptr<DrillDownList> list{drillDown(row)})
+            list->exec();
+    });
 
     for (auto it = m_d.commands.cbegin(); it != m_d.commands.cend(); ++it) {
         const Command c = it.key();
@@ -254,7 +260,8 @@ void PivotReportWindow::search()
         return;
     if (m_changed) {
         PivotResult result;
-        const db::Result r = runPivot(pivotCriteria(), &result);
+        const PivotCriteria criteria = pivotCriteria();
+        const db::Result r = runPivot(criteria, &result);
         if (r.isFailed()) {
             Prompt::error(r.message(), this);
             return;
@@ -262,6 +269,7 @@ void PivotReportWindow::search()
         if (r.ok()) {
             m_model->setGoodsCriteria(goods());
             m_model->setResult(result);
+            m_runCriteria = criteria;
             m_changed = false;
         }
         // A cancelled run keeps the previous result and the flag.
@@ -276,6 +284,18 @@ void PivotReportWindow::search()
 }
 
 QString PivotReportWindow::noRowsText() { return QStringLiteral("没有符合条件的记录"); }
+
+DrillDownList *PivotReportWindow::drillDown(int row)
+{
+    if (row < 0 || row >= m_model->shownRows())
+        return nullptr;
+    const QString goods = m_model->value(row, QStringLiteral("goodsid")).toString();
+    const QString colour = m_model->value(row, QStringLiteral("colorno")).toString();
+    QStringList sizes;
+    if (const db::Result r = SizeHeadings::goodsSizes(m_dm->database(), goods, &sizes); !r)
+        Prompt::error(r.message(), this);
+    return new DrillDownList(m_dm, m_d, m_runCriteria, goods, colour, sizes, this);
+}
 
 void PivotReportWindow::clearGoods()
 {

@@ -13,6 +13,7 @@
 class CriteriaStrip;
 class DataGrid;
 class DataModule;
+class DrillDownList;
 class PivotResultModel;
 class QLabel;
 class QMdiSubWindow;
@@ -50,6 +51,9 @@ public:
 
     // The top-goods chart of the rows shown (sales and gross profit).
     TopGoodsChart *showChart();
+    // The documents behind result row `row` (as the grid shows it) under the
+    // criteria of the run that made it; the caller shows it.
+    DrillDownList *drillDown(int row);
 
 public slots:
     void search();
@@ -81,6 +85,7 @@ private:
     PivotResultModel *m_model;
     QAction *m_export;
     QLabel *m_status[2];
+    PivotCriteria m_runCriteria;  // of the result shown
     bool m_changed = true;
     bool m_shown = false;
     int m_titleLines = 1;

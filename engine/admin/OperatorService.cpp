@@ -118,6 +118,7 @@ Result OperatorService::save(OperatorEntry &entry, int *rightsCreated)
     row[col(table, "no")] = codeFollows ? QString::number(id) : code;
     row[col(table, "clientname")] = name;
     row[col(table, "unauditflag")] = entry.canUnaudit;
+    row[col(table, "oversellflag")] = entry.canOversell;
     row[col(table, "department")] = entry.department.trimmed().isEmpty() ? QVariant() : QVariant(entry.department.trimmed());
     if (!hash.isEmpty())
         row[col(table, "password")] = hash;
@@ -250,4 +251,11 @@ Result OperatorService::saveRights(int clientId, const QList<RightRow> &rows)
     if (!guard.commit())
         return transactionError(guard);
     return {};
+}
+
+Result OperatorService::setOversellPolicy(OversellGuard::Policy policy)
+{
+    if (Result r = checkActing(); !r)
+        return r;
+    return OversellGuard::setPolicy(m_db, policy);
 }

@@ -5,6 +5,7 @@
 // administrator (clientid 1) may change operators: the logged-in operator is
 // checked inside each step's transaction. No widgets.
 #include "engine/session/OperatorSession.h"
+#include "engine/documents/OversellGuard.h"
 #include "engine/session/RightsService.h"
 #include "platform/db/DbError.h"
 
@@ -19,6 +20,7 @@ struct OperatorEntry {
     QString name;      // clientname
     QString password;  // as typed; empty keeps the stored one
     bool canUnaudit = false;
+    bool canOversell = false;  // may go on past the oversell guard's warning
     QString department;
 };
 
@@ -48,6 +50,9 @@ public:
 
     // Sets the operator's rights to the rows' values.
     db::Result saveRights(int clientId, const QList<RightRow> &rows);
+
+    // What the account set does when a document would take out more than is on hand.
+    db::Result setOversellPolicy(OversellGuard::Policy policy);
 
     static QString codeRequiredText();      // "用户编码不能为空！"
     static QString nameRequiredText();      // "用户名称不能为空！"

@@ -137,6 +137,7 @@ const Link kLinks[] = {
     {"wwTable125", "temp2"},
     {"wwTable126", "stockdetailtemp3"},
     {"wwTable127", "stockdetailtemp3"},
+    {"wwTable128", "sizeratio"},
 };
 
 struct Filter {
@@ -258,7 +259,7 @@ const QList<PostErrors> &postErrors()
     static const QList<PostErrors> p = {
         {{"wwTable1", "wwTable3", "wwTable4", "wwTable5", "wwTable6", "wwTable7", "wwTable8", "wwTable9", "wwTable10",
           "wwTable14", "wwTable16", "wwTable17", "wwTable19", "wwTable20", "wwTable22", "wwTable24", "wwTable25",
-          "wwTable26", "wwTable44", "wwTable68"},
+          "wwTable26", "wwTable44", "wwTable68", "wwTable128"},
          "关键字重复,请重新输入", nullptr},
         {{"wwTable2"}, "关键字重复，请重新输入！", "货品类型不能为空！"},
         {{"wwTable13"}, "关键字重复，请重新输入！", "厂商类型不能为空！"},

@@ -107,6 +107,13 @@ struct DocumentKind {
     // Recomputes a line's derived values in place (quantity, amount, ...).
     std::function<void(const schema::Table &lines, QVariantList &line)> computeLine;
     QList<StockNote> stockNotes;
+    // The header field naming the warehouse whose stock the lines are entered
+    // against (a transfer: where the goods come from); empty: none.
+    QString stockField = QStringLiteral("warehouse");
+    // The header field naming the warehouse the lines take stock out of when
+    // the document is audited: the oversell guard checks that side. Empty for
+    // kinds that bring stock in, and for stocktakes, whose differences are counted.
+    QString stockOutField;
     DocumentMessages messages;
     Hooks hooks;
 

@@ -170,7 +170,7 @@ QString DocumentLifecycle::reversalUnaudited(const DocumentKind &kind, const Fla
 }
 
 db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
-                                    const QString &warehouse)
+                                    const QString &warehouse, OversellGuard::Answer *answer)
 {
     Locked doc(database, kind, id, by);
     if (!doc.ok())
@@ -181,11 +181,19 @@ db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &k
     QVariantMap values{{QStringLiteral("auditflag"), true}, {QStringLiteral("audit"), by.operatorName()}};
     if (!warehouse.isEmpty())
         values.insert(QStringLiteral("warehouse"), warehouse);
-    if (!doc.headers.update(values, kind.idField, id))
-        return doc.headers.error();
     QVariantList header = *doc.row;
     for (auto it = values.begin(); it != values.end(); ++it)
         header[doc.headers.position(it.key())] = it.value();
+    if (!kind.stockOutField.isEmpty()) {
+        OversellGuard::Answer asked;
+        OversellGuard::Answer &a = answer ? *answer : asked;
+        a.operatorId = by.operatorId();
+        const QString from = header.value(doc.headers.position(kind.stockOutField)).toString();
+        if (db::Result r = OversellGuard::check(database, kind, id, from, &a); !r)
+            return r;
+    }
+    if (!doc.headers.update(values, kind.idField, id))
+        return doc.headers.error();
     if (const db::Result r = writeNotes(doc.guard, database, kind, header, id); !r)
         return r;
     if (const db::Result r = doc.runHook(kind.hooks.afterAudit, kind, id); !r)

@@ -8,6 +8,7 @@
 // before it asks.
 #include "engine/documents/DocumentKind.h"
 #include "engine/session/OperatorSession.h"
+#include "engine/documents/OversellGuard.h"
 #include "platform/db/DbError.h"
 
 #include <QSqlDatabase>
@@ -43,9 +44,10 @@ public:
 
     // Audits as the operator (the audit is signed with the name), first
     // setting the warehouse when one is given, and writes the kind's stock
-    // notes in place of any the document has.
+    // notes in place of any the document has. A kind that takes stock out
+    // passes the oversell guard first (answer: a warning accepted).
     static db::Result audit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
-                            const QString &warehouse = {});
+                            const QString &warehouse = {}, OversellGuard::Answer *answer = nullptr);
     // Refused with unauditRightText() unless the operator has unauditflag.
     // The stock notes the audit wrote are taken back (deleted): they stop
     // counting, and a later audit writes them afresh.

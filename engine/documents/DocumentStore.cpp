@@ -188,7 +188,7 @@ db::Result DocumentStore::discardDraft(QSqlDatabase database, const DocumentKind
 }
 
 db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
-                               const QVariantMap &header, Saved *saved)
+                               const QVariantMap &header, Saved *saved, OversellGuard::Answer *answer)
 {
     const QString missing = missingHeaderValue(kind, header);
     if (!missing.isEmpty())
@@ -207,6 +207,15 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
     db::Result error;
     if (!lineTotals(database, kind, id, &values, &error))
         return error;
+    if (!kind.stockOutField.isEmpty()) {
+        const QString from = values.contains(kind.stockOutField) ? values.value(kind.stockOutField).toString()
+                                                                 : current->at(headers.position(kind.stockOutField)).toString();
+        OversellGuard::Answer asked;
+        OversellGuard::Answer &a = answer ? *answer : asked;
+        a.operatorId = by.operatorId();
+        if (db::Result r = OversellGuard::check(database, kind, id, from, &a); !r)
+            return r;
+    }
 
     const bool isNew = id < 0;
     qint64 finalId = id;

@@ -7,6 +7,7 @@
 // words, unless the operator may use the kind's window.
 #include "engine/documents/DocumentKind.h"
 #include "engine/session/OperatorSession.h"
+#include "engine/documents/OversellGuard.h"
 #include "platform/db/DbError.h"
 
 #include <QSqlDatabase>
@@ -37,9 +38,11 @@ public:
     static db::Result discardDraft(QSqlDatabase database, const DocumentKind &kind, qint64 draftId);
     // Saves the header values (the kind's editable fields) with the totals of
     // the stored lines. A draft gets its id and number here, and its maker
-    // is the operator saving it; the counter and lastid are written.
+    // is the operator saving it; the counter and lastid are written. A kind
+    // that takes stock out, with its warehouse chosen, passes the oversell
+    // guard (answer: a warning accepted).
     static db::Result save(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
-                           const QVariantMap &header, Saved *saved = nullptr);
+                           const QVariantMap &header, Saved *saved = nullptr, OversellGuard::Answer *answer = nullptr);
     // Deletes an unaudited document with its lines; the counter then holds the
     // highest number left of the kind, so a deleted last number is reused.
     static db::Result remove(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by);

@@ -10,8 +10,10 @@ target_sources(durora_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LineComputation.cpp ${CMAKE_CURRENT_LIST_DIR}/LineComputation.h
   ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/LineWriteGuard.h
   ${CMAKE_CURRENT_LIST_DIR}/PartnerBalance.cpp ${CMAKE_CURRENT_LIST_DIR}/PartnerBalance.h
+  ${CMAKE_CURRENT_LIST_DIR}/OversellGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/OversellGuard.h
   ${CMAKE_CURRENT_LIST_DIR}/SizeHeadings.cpp ${CMAKE_CURRENT_LIST_DIR}/SizeHeadings.h
   ${CMAKE_CURRENT_LIST_DIR}/StockNoteTie.cpp ${CMAKE_CURRENT_LIST_DIR}/StockNoteTie.h
   ${CMAKE_CURRENT_LIST_DIR}/StockNoteWriter.cpp ${CMAKE_CURRENT_LIST_DIR}/StockNoteWriter.h
+  ${CMAKE_CURRENT_LIST_DIR}/StockOnHandQuery.cpp ${CMAKE_CURRENT_LIST_DIR}/StockOnHandQuery.h
   ${CMAKE_CURRENT_LIST_DIR}/TableAccess.cpp ${CMAKE_CURRENT_LIST_DIR}/TableAccess.h
 )

@@ -1,5 +1,6 @@
 #include "engine/reports/PivotService.h"
 
+#include "engine/reports/PivotHeaderFilter.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 #include "schema/Schema.h"
@@ -47,24 +48,11 @@ QString quotedList(const QStringList &columns)
 class RunStatements {
 public:
     RunStatements(const QSqlDatabase &database, const PivotFamily &f, const PivotCriteria &criteria)
-        : m_dialect(db::SqlDialect::of(database)), m_f(f)
+        : m_f(f)
     {
-        // Only the columns a family allows reach the statement text.
-        QStringList conditions = {QStringLiteral("h.%1 = ?").arg(q(QStringLiteral("auditflag")))};
-        m_binds << m_dialect.toDb(true, ColumnType::Bool);
-        for (auto it = criteria.header.cbegin(); it != criteria.header.cend(); ++it) {
-            if (it.value().isEmpty() || !f.headerCriteria.contains(it.key()))
-                continue;
-            conditions << QStringLiteral("h.%1 = ?").arg(q(it.key()));
-            m_binds << it.value();
-        }
-        if (criteria.hasDateRange()) {
-            conditions << QStringLiteral("h.%1 >= ?").arg(q(QStringLiteral("date")))
-                       << QStringLiteral("h.%1 < ?").arg(q(QStringLiteral("date")));
-            m_binds << m_dialect.toDb(criteria.from.startOfDay(), ColumnType::DateTime)
-                    << m_dialect.toDb(criteria.to.addDays(1).startOfDay(), ColumnType::DateTime);
-        }
-        m_where = conditions.join(QStringLiteral(" AND "));
+        const PivotHeaderFilter filter = PivotHeaderFilter::of(database, f, criteria);
+        m_where = filter.where;
+        m_binds = filter.binds;
     }
 
     const QVariantList &binds() const { return m_binds; }
@@ -143,7 +131,6 @@ public:
     }
 
 private:
-    const db::SqlDialect &m_dialect;
     const PivotFamily &m_f;
     QString m_where;
     QVariantList m_binds;

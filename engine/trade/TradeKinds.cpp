@@ -100,6 +100,7 @@ DocumentKind makePurchaseReturn()
     k.lastIdOnDelete = true;
     k.messages.useShortPosting();
     k.stockNotes = {stockNote(QStringLiteral("stockno_2"), QStringLiteral("采购退货单"), QStringLiteral("采购退货"))};
+    k.stockOutField = QStringLiteral("warehouse");
     return k;
 }
 
@@ -109,6 +110,7 @@ DocumentKind makeSalesDelivery()
                                QStringLiteral("销售"));
     k.rightItem = QStringLiteral("300");
     k.lastIdOnDelete = true;
+    k.stockOutField = QStringLiteral("warehouse");
     return k;
 }
 

@@ -45,6 +45,8 @@ DocumentKind makeStockNote(bool in)
     k.direction = in ? 1 : -1;
     k.rightItem = in ? QStringLiteral("400") : QStringLiteral("401");
     k.counter = in ? QStringLiteral("stockno_1") : QStringLiteral("stockno_2");
+    if (!in)
+        k.stockOutField = QStringLiteral("warehouse");
     k.editableFields = {"type", "date", "salesorderno", "warehouse", "department", "employee", "memo"};
     k.required = {{"type", false, word + QStringLiteral("类别不能为空！")},
                   {"date", false, word + QStringLiteral("日期不能为空！")},
@@ -82,6 +84,7 @@ DocumentKind makeTransfer()
     Note out = Note::make("stockno_2", k.name, "转仓出仓", Note::Direction::Out);
     out.warehouseField = QStringLiteral("warehouseoutid");
     k.stockNotes = {in, out};
+    k.stockField = k.stockOutField = QStringLiteral("warehouseoutid");
     return k;
 }
 

@@ -82,7 +82,7 @@ private slots:
         for (const QString &name : f.w->editor()->itemNames())
             if (!f.w->editor()->isItemHidden(name))
                 shown << f.w->editor()->caption(name);
-        QCOMPARE(shown, (QStringList{"用户编码", "用户名称", "密码", "取消审核标志"}));
+        QCOMPARE(shown, (QStringList{"用户编码", "用户名称", "密码", "取消审核标志", "超库存出库"}));
         QCOMPARE(f.w->leftPages()->tabText(0), QStringLiteral("用户"));
         QCOMPARE(f.w->rightPages()->tabText(0), QStringLiteral("用户资料"));
         QCOMPARE(f.w->rightPages()->tabText(1), QStringLiteral("菜单权限"));

@@ -123,8 +123,8 @@ private slots:
         QTest::newRow("employees") << "TForm14" << "员工资料" << QStringList{"员工类别", "员工"}
                                    << QStringList{"code", "employee", "department", "employeeType", "memo", "stopflag"};
         QTest::newRow("brands") << "TForm13" << "品牌资料" << QStringList{"品牌", "品牌系列"} << QStringList{"serial", "brand", "age"};
-        QTest::newRow("other data") << "TForm11" << "其他资料" << QStringList{"颜色", "地区", "材料", "结算方式"}
-                                    << QStringList{"paymentID", "type", "useflag"};
+        QTest::newRow("other data") << "TForm11" << "其他资料" << QStringList{"颜色", "地区", "材料", "结算方式", "尺码配比"}
+                                    << QStringList{"code", "name", "sizegroup", "x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8"};
     }
     void describedWindows()
     {
@@ -188,6 +188,8 @@ private slots:
         QTest::newRow("material without name") << "TForm11" << 2 << QStringList{"NO=M1"} << "材料名称不能为空！";
         QTest::newRow("settlement without code") << "TForm11" << 3 << QStringList{"type=收款"} << "结算方式编号不能为空！";
         QTest::newRow("settlement without type") << "TForm11" << 3 << QStringList{"paymentID=01"} << "结算方式名称不能为空！";
+        QTest::newRow("size ratio without code") << "TForm11" << 4 << QStringList{"name=箱配"} << "配比编码不能为空！";
+        QTest::newRow("size ratio without group") << "TForm11" << 4 << QStringList{"code=R1", "name=箱配"} << "尺码组不能为空！";
     }
     void requiredItemsInTheirOrder()
     {
