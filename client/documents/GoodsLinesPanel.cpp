@@ -397,4 +397,6 @@ void GoodsLinesPanel::goodsHeadings()
         if (c >= 0)
             m_model->setTitle(c, k <= sizes.size() ? sizes[k - 1] : QStringLiteral("未定义"));
     }
+    // Narrow size columns grow so "未定义" is read whole.
+    m_grid->widenToTexts();
 }

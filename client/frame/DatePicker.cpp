@@ -8,9 +8,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QWheelEvent>
 
 namespace {
@@ -48,6 +48,19 @@ std::optional<QDate> readParts(const QString &text, int thisYear)
     return date;
 }
 
+// The drop-down arrow of a combo box, which the calendar button stands for.
+QIcon arrowIcon(const QColor &colour)
+{
+    QPixmap picture(12, 12);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)}));
+    return QIcon(picture);
+}
+
 }  // namespace
 
 DatePicker::DatePicker(QWidget *parent) : QWidget(parent)
@@ -56,7 +69,7 @@ DatePicker::DatePicker(QWidget *parent) : QWidget(parent)
     m_edit->setObjectName(QStringLiteral("dateText"));
     m_edit->setMaxLength(10);
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), m_edit));
-    m_arrow = m_edit->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_arrow = m_edit->addAction(arrowIcon(palette().color(QPalette::ButtonText)), QLineEdit::TrailingPosition);
     m_arrow->setObjectName(QStringLiteral("calendarButton"));
     m_arrow->setToolTip(QStringLiteral("日历"));
     auto *layout = new QHBoxLayout(this);

@@ -317,19 +317,13 @@ void PivotReportWindow::showStackedTitles()
 {
     QStringList titles;
     int groups = 1;
-    db::Result r = SizeHeadings::stackedTitles(m_dm->database(), &titles, &groups);
-    if (r)
-        r = SizeHeadings::widestGroup(m_dm->database(), &m_sizeColumns);
-    if (!r) {
+    if (const db::Result r = SizeHeadings::stackedTitles(m_dm->database(), &titles, &groups); !r) {
         Prompt::error(r.message(), this);
         return;
     }
     m_titleLines = std::max(1, groups);
     m_grid->setTitleLines(m_titleLines);
     m_model->setSizeTitles(titles);
-    // Size columns no group uses stay out of sight, as in the documents.
-    for (int k = 1; k <= SizeHeadings::Columns; ++k)
-        m_grid->setColumnShown(m_model->column(QStringLiteral("x_%1").arg(k)), k <= m_sizeColumns);
     m_grid->widenToTexts();
 }
 
@@ -341,8 +335,8 @@ void PivotReportWindow::showSizesOf(int row)
     if (!SizeHeadings::goodsSizes(m_dm->database(), m_model->value(row, QStringLiteral("goodsid")).toString(), &sizes))
         return;
     // Columns past the goods' own sizes read "未定义", as in the documents.
-    for (qsizetype k = sizes.size(); k < SizeHeadings::Columns; ++k)
-        sizes << (k < m_sizeColumns ? QStringLiteral("未定义") : QString());
+    while (sizes.size() < SizeHeadings::Columns)
+        sizes << QStringLiteral("未定义");
     m_model->setSizeTitles(sizes);
     m_grid->widenToTexts();
 }

@@ -89,5 +89,4 @@ private:
     bool m_changed = true;
     bool m_shown = false;
     int m_titleLines = 1;
-    int m_sizeColumns = 8;  // the most sizes of any group
 };

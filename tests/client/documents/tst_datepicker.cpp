@@ -214,6 +214,11 @@ private slots:
         w.pickLookup(QStringLiteral("employee"), DocumentFixture::Employee);
         w.pickLookup(QStringLiteral("supplier"), DocumentFixture::Supplier);
         w.enterLine(QStringLiteral("A001"), QStringLiteral("01"), {QStringLiteral("2")});
+        const bool shots = qEnvironmentVariableIsSet("DURORA_SCREENSHOTS") && backend == u"sqlite";
+        if (shots) {
+            w->resize(1280, 600);
+            w->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/datebox-header-typed.png");
+        }
         w.command(4);
         QCOMPARE(c.prompt.texts(), QStringList{});
         QCOMPARE(c.data.value("purchase", "date", "purchaseid", 1).toDateTime().date(), QDate(2024, 3, 1));
@@ -227,6 +232,8 @@ private slots:
         QTest::keyClicks(to->lineEdit(), QStringLiteral("24/3/31"));
         QTest::mouseClick(search, Qt::LeftButton);
         QCOMPARE(w.listed(), QStringList{QStringLiteral("00000001")});
+        if (shots)
+            w->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/datebox-criteria-typed.png");
         from->lineEdit()->selectAll();
         QTest::keyClicks(from->lineEdit(), QStringLiteral("240302"));
         QTest::mouseClick(search, Qt::LeftButton);
@@ -237,12 +244,6 @@ private slots:
         QTest::mouseClick(search, Qt::LeftButton);
         QCOMPARE(c.prompt.texts(), QStringList{DatePicker::invalidText()});
         QCOMPARE(to->lineEdit()->text(), QStringLiteral("2024-03-31"));
-
-        if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS") && backend == u"sqlite") {
-            w->tabs()->setCurrentIndex(1);
-            w->resize(1280, 720);
-            w->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/datebox-typed.png");
-        }
     }
 };
 

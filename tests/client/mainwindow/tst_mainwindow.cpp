@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 
 using testing::MainWindowFixture;
@@ -354,6 +356,28 @@ private slots:
         f.open()->attachNavigator(groups);
         f.open()->close();
         QVERIFY(!f.action("navigatorLast")->isEnabled());
+    }
+
+    // A window whose list is no dataset (a report's result) hands over its grid.
+    void navigatorMovesThroughAViewsRows()
+    {
+        MainWindowFixture f;
+        f.show();
+        f.click("101");
+        QStandardItemModel rows(3, 1);
+        auto *view = new QTableView(f.open());
+        view->setModel(&rows);
+        f.open()->attachNavigatorView(view);
+        QVERIFY(f.action("navigatorNext")->isEnabled());
+        f.trigger(QStringLiteral("navigatorLast"));
+        QCOMPARE(view->currentIndex().row(), 2);
+        QVERIFY(!f.action("navigatorNext")->isEnabled() && f.action("navigatorPrior")->isEnabled());
+        f.trigger(QStringLiteral("navigatorPrior"));
+        QCOMPARE(view->currentIndex().row(), 1);
+        rows.removeRows(0, 3);
+        for (const char *a : {"navigatorFirst", "navigatorPrior", "navigatorNext", "navigatorLast"})
+            QVERIFY(!f.action(a)->isEnabled());
+        f.open()->close();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "tests/client/reports/PivotFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -26,7 +27,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -204,7 +208,7 @@ void PivotReportWindowTest::sizeTitlesStackedAndOfTheCurrentGoods()
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, w.grid()->visualRect(cell).center());
     QCOMPARE(title(w, "x_1"), QStringLiteral("S"));
     QCOMPARE(title(w, "x_4"), QStringLiteral("XL"));
-    QCOMPARE(title(w, "x_5"), QString());
+    QCOMPARE(title(w, "x_5"), QStringLiteral("未定义"));
     QCOMPARE(w.model()->data(w.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(221, 221, 255));
 }
 
@@ -479,8 +483,7 @@ void PivotReportWindowTest::typedDatesAndATypoSaySo()
     QCOMPARE(PivotReportWindow::noRowsText(), QStringLiteral("没有符合条件的记录"));
 }
 
-// Footer totals of six digits and "未定义" size titles are shown whole;
-// columns past the largest size group stay hidden.
+// Footer totals of six digits and "未定义" size titles are shown whole.
 void PivotReportWindowTest::footersAndTitlesFit()
 {
     Connected c(QStringLiteral("sqlite"));
@@ -500,8 +503,6 @@ void PivotReportWindowTest::footersAndTitlesFit()
         const int column = w.model()->column(field);
         QVERIFY2(grid->columnWidth(column) >= QFontMetrics(bold).horizontalAdvance(footer(w, field)) + 6, field);
     }
-    for (int k = 5; k <= 8; ++k)
-        QVERIFY(grid->isColumnHidden(w.model()->column(QStringLiteral("x_%1").arg(k))));
 
     // Clicking the trousers (three sizes) titles the fourth column "未定义".
     int row = 0;
@@ -511,9 +512,12 @@ void PivotReportWindowTest::footersAndTitlesFit()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     QCOMPARE(title(w, "x_1"), QStringLiteral("28"));
     QCOMPARE(title(w, "x_3"), QStringLiteral("30"));
-    QCOMPARE(title(w, "x_4"), QStringLiteral("未定义"));
-    const int x4 = w.model()->column("x_4");
-    QVERIFY(grid->columnWidth(x4) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("未定义")) + 6);
+    for (int k = 4; k <= 8; ++k) {
+        const QString field = QStringLiteral("x_%1").arg(k);
+        QCOMPARE(title(w, field), QStringLiteral("未定义"));
+        const int width = grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("未定义")) + 6;
+        QVERIFY2(grid->columnWidth(w.model()->column(field)) >= width, qPrintable(field));
+    }
     // Restoring the widths keeps them readable.
     w.findChild<QAction *>("Button15")->trigger();
     QVERIFY(grid->columnWidth(w.model()->column("amount")) >= QFontMetrics(bold).horizontalAdvance(footer(w, "amount")) + 6);
@@ -561,11 +565,14 @@ void PivotReportWindowTest::navigatorFollowsTheResult()
 void PivotReportWindowTest::printHeaderLinesClearTheTable()
 {
     Connected c(QStringLiteral("sqlite"));
-    c.data.add(PivotFamily::sales(), sale(1, 1, "批发", {line("A001", "01", {1}, "1.00")}));
+    Header h = sale(1, 1, "批发", {line("A001", "01", {1, 2, 3}, "60.00"), line("B7", "02", {4}, "40.00")});
+    h.values.insert(QStringLiteral("employee"), QStringLiteral("张三"));
+    c.data.add(PivotFamily::sales(), h);
     PivotReportWindow w(PivotReportDescription::sales());
     w.show();
     setCombo(w.headerCriteria(), "wwDBLookupComboDlg3", "张三");
     clickSearch(w);
+    QCOMPARE(w.model()->rowCount(), 2);
     QTemporaryDir dir;
     QPdfWriter pdf(dir.filePath(QStringLiteral("sales.pdf")));
     pdf.setPageOrientation(QPageLayout::Landscape);
@@ -589,4 +596,17 @@ void PivotReportWindowTest::printHeaderLinesClearTheTable()
     QVERIFY(employeeLine > firstLine);
     QVERIFY(std::any_of(pages.first().texts.cbegin(), pages.first().texts.cend(),
                         [](const GridPrintJob::Cell &t) { return t.text == u"经手人：张三"; }));
+
+    // "打印预览" opens the preview at the page's width.
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    QTimer::singleShot(0, this, [&zoom] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        zoom = dialog->findChild<QPrintPreviewWidget *>()->zoomMode();
+        if (qEnvironmentVariableIsSet("DURORA_SCREENSHOTS"))
+            dialog->grab().save(qEnvironmentVariable("DURORA_SCREENSHOTS") + "/TForm40-preview.png");
+        dialog->reject();
+    });
+    w.findChild<QAction *>("Button17")->trigger();
+    QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
 }
