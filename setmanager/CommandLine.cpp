@@ -1,6 +1,7 @@
 #include "setmanager/CommandLine.h"
 
 #include "engine/imports/ImportService.h"
+#include "engine/session/LoginService.h"
 #include "platform/settings/Settings.h"
 #include "setmanager/AccountSets.h"
 #include "setmanager/Messages.h"
@@ -351,10 +352,12 @@ private:
             return fail(c.result().message());
         ImportOptions options;
         options.update = p.options.contains(QStringLiteral("update"));
-        options.by = importOperator();
+        const std::optional<OperatorSession> keeper = LoginService::keeperSession(c.db());
+        if (!keeper)
+            return fail(QStringLiteral("%1 没有系统管理员，不能导入！").arg(row->code.trimmed()));
         ImportPlan plan;
         ImportOutcome outcome;
-        const db::Result r = ImportService::run(c.db(), *kind, table, options, &plan, &outcome);
+        const db::Result r = ImportService::run(c.db(), *keeper, *kind, table, options, &plan, &outcome);
         if (!r) {
             for (const ImportRow &bad : std::as_const(plan.rows))
                 if (!bad.problems.isEmpty())
@@ -372,8 +375,6 @@ private:
     }
 
     // The set manager signs what it imports: it has no operator logged in.
-    static DocumentLifecycle::Operator importOperator() { return {QStringLiteral("setkeeper"), 0}; }
-
     QTextStream &m_out;
     QTextStream &m_err;
     QTextStream &m_in;

@@ -71,7 +71,9 @@ RightsWindow::RightsWindow(DataModule *dm, QWidget *parent)
     m_list->setColumns({{m_operators->fieldIndex(QStringLiteral("no")), QStringLiteral("用户编码"), 14},
                         {m_operators->fieldIndex(QStringLiteral("clientname")), QStringLiteral("用户名称"), 37}});
     DatasetBinding::bindGrid(m_list, m_operators, [this] { return isEditing(); });
-    m_policy = new OversellPolicyBox([this](OversellGuard::Policy p) { return service().setOversellPolicy(p); });
+    m_policy = new OversellPolicyBox([this](OversellGuard::Policy p) {
+        return asOperator([p](OperatorService &s) { return s.setOversellPolicy(p); });
+    });
     auto *operatorsPage = new QWidget(m_left);
     auto *operatorsLayout = new QVBoxLayout(operatorsPage);
     operatorsLayout->setContentsMargins(0, 0, 0, 0);

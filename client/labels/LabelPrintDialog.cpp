@@ -1,5 +1,6 @@
 #include "client/labels/LabelPrintDialog.h"
 
+#include "client/frame/LoggedIn.h"
 #include "client/labels/LabelSheet.h"
 #include "engine/barcodes/BarcodeService.h"
 #include "engine/data/DataModule.h"
@@ -154,8 +155,11 @@ bool LabelPrintDialog::collect(QList<LabelService::Label> *labels)
     db::Result r = LabelService::labels(database, wanted, labels, &uncoded);
     if (r && !uncoded.isEmpty()
         && Prompt::confirm(QStringLiteral("货品%1还没有条码，是否现在生成？").arg(uncoded.join(u'、')), Prompt::defaultCaption(), this)) {
+        const OperatorSession *by = LoggedIn::operatorOf(m_dm, this);
+        if (!by)
+            return false;
         for (const QString &goods : std::as_const(uncoded))
-            if (r = BarcodeService(database).generate(goods); !r)
+            if (r = BarcodeService(database).generate(*by, goods); !r)
                 break;
         if (r)
             r = LabelService::labels(database, wanted, labels, &uncoded);

@@ -1,5 +1,6 @@
 #include "client/masterdata/AddBarcodeDialog.h"
 
+#include "client/frame/LoggedIn.h"
 #include "engine/barcodes/BarcodeFormat.h"
 #include "engine/barcodes/BarcodeService.h"
 #include "engine/barcodes/LabelService.h"
@@ -47,8 +48,11 @@ AddBarcodeDialog::AddBarcodeDialog(DataModule *dm, const QString &goodsId, QWidg
 
 void AddBarcodeDialog::accept()
 {
+    const OperatorSession *by = LoggedIn::operatorOf(m_dm, this);
+    if (!by)
+        return;
     const db::Result r = BarcodeService(m_dm->database())
-                             .add(m_code->text().trimmed(), m_goodsId, m_colour->currentData().toString(), m_size->currentData().toInt());
+                             .add(*by, m_code->text().trimmed(), m_goodsId, m_colour->currentData().toString(), m_size->currentData().toInt());
     if (!r) {
         r.isRefused() ? Prompt::info(r.message(), Prompt::defaultCaption(), this) : Prompt::error(r.message(), this);
         m_code->setFocus();

@@ -1,5 +1,6 @@
 #include "client/masterdata/GoodsBarcodePage.h"
 
+#include "client/frame/LoggedIn.h"
 #include "client/labels/LabelPrintDialog.h"
 #include "client/masterdata/AddBarcodeDialog.h"
 #include "engine/barcodes/BarcodeService.h"
@@ -97,8 +98,11 @@ void GoodsBarcodePage::generate()
 {
     if (goodsId().isEmpty())
         return;
+    const OperatorSession *by = LoggedIn::operatorOf(m_dm, this);
+    if (!by)
+        return;
     int made = 0;
-    if (!report(BarcodeService(m_dm->database()).generate(goodsId(), &made)))
+    if (!report(BarcodeService(m_dm->database()).generate(*by, goodsId(), &made)))
         return;
     reload();
     Prompt::info(made > 0 ? QStringLiteral("已生成%1个条码。").arg(made) : QStringLiteral("每个颜色、尺码都已经有条码。"),
@@ -118,7 +122,8 @@ void GoodsBarcodePage::markForLabels()
 {
     if (currentCode().isEmpty())
         return;
-    if (report(BarcodeService(m_dm->database()).markForLabels(currentCode())))
+    const OperatorSession *by = LoggedIn::operatorOf(m_dm, this);
+    if (by && report(BarcodeService(m_dm->database()).markForLabels(*by, currentCode())))
         reload();
 }
 
@@ -131,7 +136,8 @@ void GoodsBarcodePage::removeCode()
     }
     if (!Prompt::confirm(QStringLiteral("是否删除条码%1？").arg(code), Prompt::defaultCaption(), this))
         return;
-    if (report(BarcodeService(m_dm->database()).remove(code)))
+    const OperatorSession *by = LoggedIn::operatorOf(m_dm, this);
+    if (by && report(BarcodeService(m_dm->database()).remove(*by, code)))
         reload();
 }
 

@@ -731,11 +731,13 @@ void GoodsWindow::remove()
                              Prompt::defaultCaption(), this))
             return;
         // The colour's barcodes go with it, in one transaction.
-        if (const db::Result r = GoodsService(dataModule()->database())
-                                     .deleteColour(Dataset::valueText(m_colours->value(QStringLiteral("goodsid"))),
-                                                   Dataset::valueText(m_colours->value(QStringLiteral("colorNo"))));
-            !r)
-            Prompt::error(r.message(), this);
+        if (const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this)) {
+            if (const db::Result r = GoodsService(dataModule()->database(), *by)
+                                         .deleteColour(Dataset::valueText(m_colours->value(QStringLiteral("goodsid"))),
+                                                       Dataset::valueText(m_colours->value(QStringLiteral("colorNo"))));
+                !r)
+                r.isRefused() ? Prompt::info(r.message(), Prompt::defaultCaption(), this) : Prompt::error(r.message(), this);
+        }
         m_colours->refresh();
         break;
     case Context::Materials:

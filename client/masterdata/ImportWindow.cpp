@@ -1,6 +1,7 @@
 #include "client/masterdata/ImportWindow.h"
 
 #include "engine/data/DataModule.h"
+#include "engine/session/SessionRights.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
 
@@ -91,8 +92,6 @@ ImportOptions ImportWindow::options() const
 {
     ImportOptions o;
     o.update = m_update->isChecked();
-    const Session &s = m_dm->session();
-    o.by = {s.operatorName, s.switchedOperatorId ? s.switchedOperatorId : s.operatorId};
     return o;
 }
 
@@ -172,9 +171,14 @@ void ImportWindow::runImport()
 {
     if (!m_read)
         return;
+    const std::optional<OperatorSession> &by = m_dm->session().loggedIn;
+    if (!by) {
+        Prompt::info(SessionRights::notLoggedInText(), Prompt::defaultCaption(), this);
+        return;
+    }
     ImportPlan plan;
     ImportOutcome outcome;
-    const db::Result r = ImportService::run(m_dm->database(), kind(), m_file, options(), &plan, &outcome);
+    const db::Result r = ImportService::run(m_dm->database(), *by, kind(), m_file, options(), &plan, &outcome);
     if (!r) {
         showPlan(plan);
         r.isRefused() ? Prompt::info(r.message(), Prompt::defaultCaption(), this) : Prompt::error(r.message(), this);

@@ -2,6 +2,8 @@
 
 #include "engine/barcodes/BarcodeFormat.h"
 #include "engine/documents/SizeHeadings.h"
+#include "engine/session/RightItems.h"
+#include "engine/session/SessionRights.h"
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
@@ -77,10 +79,14 @@ db::Result piecesOf(QSqlDatabase database, const QString &goodsId, GoodsPieces *
 }
 
 // Locks the codes, then reads what the goods offers; refused for an unknown goods.
-db::Result lockedPieces(db::TransactionGuard &guard, QSqlDatabase database, const QString &goodsId, GoodsPieces *pieces)
+// Codes are written by operators who may use the goods window.
+db::Result lockedPieces(db::TransactionGuard &guard, QSqlDatabase database, const OperatorSession &by, const QString &goodsId,
+                        GoodsPieces *pieces)
 {
     if (!guard.isActive() || !guard.lockTable(kTable))
         return guardError(guard);
+    if (db::Result r = SessionRights::mayUse(database, by, RightItems::goods()); !r)
+        return r;
     if (db::Result r = piecesOf(database, goodsId, pieces); !r)
         return r;
     if (!pieces->exists)
@@ -124,14 +130,14 @@ db::Result BarcodeService::hasLabelCode(const QString &goodsId, const QString &c
     return {};
 }
 
-db::Result BarcodeService::generate(const QString &goodsId, int *made)
+db::Result BarcodeService::generate(const OperatorSession &by, const QString &goodsId, int *made)
 {
     if (made)
         *made = 0;
     db::TransactionGuard guard(m_db);
     // Codes are numbered on from the largest: one generator at a time.
     GoodsPieces pieces;
-    if (db::Result r = lockedPieces(guard, m_db, goodsId, &pieces); !r)
+    if (db::Result r = lockedPieces(guard, m_db, by, goodsId, &pieces); !r)
         return r;
     if (pieces.colours.isEmpty())
         return db::Result::refused(QStringLiteral("货品%1没有颜色，不能生成条码！").arg(goodsId));
@@ -181,13 +187,13 @@ db::Result BarcodeService::generate(const QString &goodsId, int *made)
     return {};
 }
 
-db::Result BarcodeService::add(const QString &code, const QString &goodsId, const QString &colourNo, int sizeNo)
+db::Result BarcodeService::add(const OperatorSession &by, const QString &code, const QString &goodsId, const QString &colourNo, int sizeNo)
 {
     if (const QString problem = BarcodeFormat::problem(code); !problem.isEmpty())
         return db::Result::refused(problem);
     db::TransactionGuard guard(m_db);
     GoodsPieces pieces;
-    if (db::Result r = lockedPieces(guard, m_db, goodsId, &pieces); !r)
+    if (db::Result r = lockedPieces(guard, m_db, by, goodsId, &pieces); !r)
         return r;
     if (!pieces.colours.contains(colourNo))
         return db::Result::refused(QStringLiteral("货品%1没有颜色%2！").arg(goodsId, colourNo));
@@ -211,10 +217,13 @@ db::Result BarcodeService::add(const QString &code, const QString &goodsId, cons
     return {};
 }
 
-db::Result BarcodeService::lockedEntry(db::TransactionGuard &guard, const QString &code, std::optional<Entry> *entry)
+db::Result BarcodeService::lockedEntry(db::TransactionGuard &guard, const OperatorSession &by, const QString &code,
+                                       std::optional<Entry> *entry)
 {
     if (!guard.isActive() || !guard.lockTable(kTable))
         return guardError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, by, RightItems::goods()); !r)
+        return r;
     if (db::Result r = existing(code, entry); !r)
         return r;
     if (!*entry)
@@ -222,11 +231,11 @@ db::Result BarcodeService::lockedEntry(db::TransactionGuard &guard, const QStrin
     return {};
 }
 
-db::Result BarcodeService::markForLabels(const QString &code)
+db::Result BarcodeService::markForLabels(const OperatorSession &by, const QString &code)
 {
     db::TransactionGuard guard(m_db);
     std::optional<Entry> e;
-    if (db::Result r = lockedEntry(guard, code, &e); !r)
+    if (db::Result r = lockedEntry(guard, by, code, &e); !r)
         return r;
     const SqlDialect &dialect = SqlDialect::of(m_db);
     db::Result error;
@@ -241,11 +250,11 @@ db::Result BarcodeService::markForLabels(const QString &code)
     return {};
 }
 
-db::Result BarcodeService::remove(const QString &code)
+db::Result BarcodeService::remove(const OperatorSession &by, const QString &code)
 {
     db::TransactionGuard guard(m_db);
     std::optional<Entry> e;
-    if (db::Result r = lockedEntry(guard, code, &e); !r)
+    if (db::Result r = lockedEntry(guard, by, code, &e); !r)
         return r;
     db::Result error;
     if (!run(m_db, QStringLiteral("DELETE FROM \"barcode\" WHERE \"barcode\" = ?"), {code}, &error))
@@ -261,7 +270,7 @@ db::Result BarcodeService::remove(const QString &code)
         const QString next = q->next() ? q->value(0).toString() : QString();
         q->finish();
         if (!next.isEmpty())
-            if (db::Result r = markForLabels(next); !r)
+            if (db::Result r = markForLabels(by, next); !r)
                 return r;
     }
     if (!guard.commit())

@@ -4,7 +4,9 @@
 // goods as in-store EAN-13 codes, numbered on from the largest, under a lock
 // so that two workstations never make the same code; a supplier's code is
 // added by hand. Each piece has one code marked for its labels. Every write
-// is one transaction; refusals carry the text the window shows.
+// is one transaction, by an operator who may use the goods window; refusals
+// carry the text the window shows.
+#include "engine/session/OperatorSession.h"
 #include "platform/db/DbError.h"
 
 #include <QList>
@@ -31,13 +33,13 @@ public:
 
     // Every colour and size of the goods without a code gets a new one;
     // codes already there stay. *made receives how many were made.
-    db::Result generate(const QString &goodsId, int *made = nullptr);
+    db::Result generate(const OperatorSession &by, const QString &goodsId, int *made = nullptr);
     // A code the supplier printed (EAN-13, UPC-A or Code 128 text) for one piece.
-    db::Result add(const QString &code, const QString &goodsId, const QString &colourNo, int sizeNo);
+    db::Result add(const OperatorSession &by, const QString &code, const QString &goodsId, const QString &colourNo, int sizeNo);
     // The piece's labels print this code from now on.
-    db::Result markForLabels(const QString &code);
+    db::Result markForLabels(const OperatorSession &by, const QString &code);
     // Removes the code; when its piece printed it, another code of the piece takes over.
-    db::Result remove(const QString &code);
+    db::Result remove(const OperatorSession &by, const QString &code);
 
     // The goods' codes by colour, size and code.
     db::Result codesOf(const QString &goodsId, QList<Entry> *entries);
@@ -54,7 +56,8 @@ private:
     db::Result insert(const Entry &entry);
     db::Result existing(const QString &code, std::optional<Entry> *entry);
     // Locks the codes and reads one; refused when it is not there.
-    db::Result lockedEntry(db::TransactionGuard &guard, const QString &code, std::optional<Entry> *entry);
+    db::Result lockedEntry(db::TransactionGuard &guard, const OperatorSession &by, const QString &code,
+                           std::optional<Entry> *entry);
     db::Result hasLabelCode(const QString &goodsId, const QString &colourNo, int sizeNo, bool *has);
 
     QSqlDatabase m_db;

@@ -3,6 +3,7 @@
 #include "engine/documents/DocumentStore.h"
 #include "engine/documents/SizeHeadings.h"
 #include "engine/documents/TableAccess.h"
+#include "engine/session/SessionRights.h"
 #include "engine/warehouse/WarehouseKinds.h"
 #include "platform/db/DbServer.h"
 #include "platform/db/Money.h"
@@ -320,7 +321,7 @@ private:
         case ColumnType::Text: {
             if (column.width > 0 && raw.size() > column.width)
                 *problems << QStringLiteral("%1超过%2个字符").arg(caption).arg(column.width);
-            else if (!db::RowGateway::valueRefusal(column, raw).isEmpty())
+            else if (!db::RowGateway::refusal(column, raw))
                 *problems << QStringLiteral("%1含有无效字符").arg(caption);
             return raw;
         }
@@ -539,8 +540,10 @@ private:
 
 class Writer {
 public:
-    Writer(QSqlDatabase database, const ImportKind &kind, const ImportOptions &options, ImportOutcome *outcome)
-        : m_db(std::move(database)), m_kind(kind), m_options(options), m_outcome(outcome), m_now(db::DbServer::now(m_db))
+    Writer(QSqlDatabase database, const OperatorSession &by, const ImportKind &kind, const ImportOptions &options,
+           ImportOutcome *outcome)
+        : m_db(std::move(database)), m_by(by), m_kind(kind), m_options(options), m_outcome(outcome),
+          m_now(db::DbServer::now(m_db))
     {
     }
 
@@ -592,7 +595,7 @@ public:
         const DocumentKind &kind = WarehouseKinds::stockIn();
         for (const QString &warehouse : std::as_const(warehouses)) {
             qint64 draft = 0;
-            if (db::Result r = DocumentStore::startDraft(m_db, kind, &draft); !r)
+            if (db::Result r = DocumentStore::startDraft(m_db, kind, m_by, &draft); !r)
                 return r;
             TableAccess lines(m_db, kind.lineTable);
             for (int i = 0; i < plan.rows.size(); ++i) {
@@ -608,10 +611,10 @@ public:
                                      {"warehouse", warehouse},
                                      {"memo", QStringLiteral("导入期初库存")}};
             DocumentStore::Saved saved;
-            if (db::Result r = DocumentStore::save(m_db, kind, draft, header, &saved); !r)
+            if (db::Result r = DocumentStore::save(m_db, kind, draft, m_by, header, &saved); !r)
                 return r;
             // One audit rule: the note is audited as a clerk's would be.
-            if (db::Result r = DocumentLifecycle::audit(m_db, kind, saved.id, m_options.by); !r)
+            if (db::Result r = DocumentLifecycle::audit(m_db, kind, saved.id, m_by); !r)
                 return r;
             m_outcome->notes << saved.no;
         }
@@ -622,7 +625,7 @@ private:
     void stamp(const QList<QPair<QString, QString>> &stamps, QVariantMap &values) const
     {
         for (const auto &[field, what] : stamps)
-            values.insert(field, what == u"now" ? QVariant(m_now) : QVariant(m_options.by.name));
+            values.insert(field, what == u"now" ? QVariant(m_now) : QVariant(m_by.operatorName()));
     }
 
     db::Result addColours(const QString &goods, const QStringList &colours, const QHash<QString, QString> &names)
@@ -669,6 +672,7 @@ private:
     }
 
     QSqlDatabase m_db;
+    const OperatorSession &m_by;
     const ImportKind &m_kind;
     const ImportOptions &m_options;
     ImportOutcome *m_outcome;
@@ -687,8 +691,13 @@ ImportPlan ImportService::plan(QSqlDatabase database, const ImportKind &kind, co
     return plan;
 }
 
-db::Result ImportService::run(QSqlDatabase database, const ImportKind &kind, const CsvTable &file, const ImportOptions &options,
-                              ImportPlan *plan, ImportOutcome *outcome)
+QString ImportService::rightItem()
+{
+    return QStringLiteral("109");
+}
+
+db::Result ImportService::run(QSqlDatabase database, const OperatorSession &by, const ImportKind &kind, const CsvTable &file,
+                              const ImportOptions &options, ImportPlan *plan, ImportOutcome *outcome)
 {
     ImportOutcome done;
     db::TransactionGuard guard(database);
@@ -696,6 +705,8 @@ db::Result ImportService::run(QSqlDatabase database, const ImportKind &kind, con
     const QString locked = kind.table.isEmpty() ? QStringLiteral("stock") : kind.table;
     if (!guard.isActive() || !guard.lockTable(locked))
         return db::Result::fromSqlError(guard.error());
+    if (db::Result r = SessionRights::mayUse(database, by, rightItem()); !r)
+        return r;
     db::Result error;
     Planner planner(database, kind, file, options);
     *plan = planner.make(&error);
@@ -705,7 +716,7 @@ db::Result ImportService::run(QSqlDatabase database, const ImportKind &kind, con
         return db::Result::refused(plan->refusal);
     if (const int bad = plan->rowsWithProblems(); bad > 0)
         return db::Result::refused(QStringLiteral("有%1行数据不对，没有导入任何数据！").arg(bad));
-    Writer writer(database, kind, options, &done);
+    Writer writer(database, by, kind, options, &done);
     const db::Result r = kind.target == ImportKind::Target::OpeningStock ? writer.stock(*plan, planner) : writer.records(*plan, planner);
     if (!r)
         return r;

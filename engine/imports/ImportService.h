@@ -15,9 +15,6 @@
 
 struct ImportOptions {
     bool update = false;  // existing codes are updated; otherwise skipped
-    // Who imports: goods are stamped with the name, opening stock is audited
-    // as this operator.
-    DocumentLifecycle::Operator by;
 };
 
 struct ImportRow {
@@ -52,7 +49,10 @@ struct ImportOutcome {
 class ImportService {
 public:
     static ImportPlan plan(QSqlDatabase database, const ImportKind &kind, const CsvTable &file, const ImportOptions &options);
-    // Refused, with *plan holding the problems, when the plan is not ok.
-    static db::Result run(QSqlDatabase database, const ImportKind &kind, const CsvTable &file, const ImportOptions &options,
-                          ImportPlan *plan, ImportOutcome *outcome = nullptr);
+    // Refused, with *plan holding the problems, when the plan is not ok, and
+    // when the operator may not use the import window. Goods are stamped with
+    // the operator's name; opening stock is saved and audited as the operator.
+    static db::Result run(QSqlDatabase database, const OperatorSession &by, const ImportKind &kind, const CsvTable &file,
+                          const ImportOptions &options, ImportPlan *plan, ImportOutcome *outcome = nullptr);
+    static QString rightItem();  // the import window's navigation item
 };

@@ -5,6 +5,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/TransactionGuard.h"
+#include "engine/session/RightItems.h"
 #include "engine/session/SessionRights.h"
 #include "schema/Schema.h"
 
@@ -181,6 +182,8 @@ db::Result GoodsService::deleteColour(const QString &goodsId, const QString &col
     db::TransactionGuard guard(m_db);
     if (!guard.isActive())
         return transactionError(guard);
+    if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
+        return r;
     Statement del(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q("货品颜色"), q("goodsid"), q("colorNo")));
     del.bind(QStringLiteral("货品颜色"), QStringLiteral("goodsid"), goodsId).bind(QStringLiteral("货品颜色"), QStringLiteral("colorNo"), colourNo);
     if (!del.exec())
@@ -192,7 +195,7 @@ db::Result GoodsService::deleteColour(const QString &goodsId, const QString &col
     return {};
 }
 
-QString GoodsService::rightItem() { return QStringLiteral("100"); }
+QString GoodsService::rightItem() { return RightItems::goods(); }
 
 int GoodsService::goodsCount(QSqlDatabase database)
 {

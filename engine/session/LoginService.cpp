@@ -178,4 +178,14 @@ LoginResult check(const QSqlDatabase &database, const QString &name, const QStri
     return result;
 }
 
+std::optional<OperatorSession> keeperSession(const QSqlDatabase &database)
+{
+    QSqlQuery q(database);
+    q.prepare(QStringLiteral("SELECT \"clientname\" FROM \"clientright\" WHERE \"clientid\" = ?"));
+    q.addBindValue(1);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return OperatorSession(1, q.value(0).toString());
+}
+
 }  // namespace LoginService

@@ -5,13 +5,20 @@
 // id inside their own transaction, so a right withdrawn meanwhile counts at
 // once.
 #include <QString>
+#include <optional>
 
 class QDateTime;
 class QSqlDatabase;
 struct LoginResult;
 
+class OperatorSession;
+
 namespace LoginService {
 LoginResult check(const QSqlDatabase &database, const QString &name, const QString &password, const QDateTime &now);
+// The set keeper works as the set's administrator (clientid 1): it reaches
+// the database with the server's own credentials, so a password would prove
+// nothing more. Empty when the set has no administrator.
+std::optional<OperatorSession> keeperSession(const QSqlDatabase &database);
 }
 
 class OperatorSession {
@@ -22,6 +29,7 @@ public:
 
 private:
     friend LoginResult LoginService::check(const QSqlDatabase &, const QString &, const QString &, const QDateTime &);
+    friend std::optional<OperatorSession> LoginService::keeperSession(const QSqlDatabase &);
     OperatorSession(int id, QString name) : m_id(id), m_name(std::move(name)) {}
 
     int m_id = 0;

@@ -214,6 +214,8 @@ private slots:
         QCOMPARE(number(server, set, QStringLiteral("SELECT COUNT(*) FROM \"stock\" WHERE \"sourcetable\" = 'sales' AND \"sourceid\" = %1").arg(deliveryId)), 0);
         QCOMPARE(run({"check", "Chk"}).code, 0);
         QCOMPARE(run({"check", "Nowhere"}).code, 1);
+    }
+
     // An import names every bad row with its line (the title row is line 1)
     // and writes nothing; a good file goes in once, a second run skips it.
     void importNamesEveryBadRow_data() { testing::addBackendRows(); }

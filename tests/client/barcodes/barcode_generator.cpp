@@ -3,6 +3,7 @@
 // The barcode test runs two of these at once.
 //   barcode_generator DATABASE GOODS...
 #include "engine/barcodes/BarcodeService.h"
+#include "engine/session/LoginService.h"
 #include "platform/db/DbServer.h"
 #include "platform/settings/Settings.h"
 
@@ -24,8 +25,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "open: %s\n", qPrintable(r.message()));
         return 1;
     }
+    // Generated as the set's administrator, as the set keeper works.
+    const std::optional<OperatorSession> by = LoginService::keeperSession(d);
+    if (!by) {
+        std::fprintf(stderr, "no administrator\n");
+        return 1;
+    }
     for (const QString &goods : args.mid(1)) {
-        if (r = BarcodeService(d).generate(goods); !r) {
+        if (r = BarcodeService(d).generate(*by, goods); !r) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(goods), qPrintable(r.message()));
             return 1;
         }

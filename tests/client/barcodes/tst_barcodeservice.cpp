@@ -49,7 +49,7 @@ private slots:
         DocumentFixture f(backend);
         BarcodeService service(f.db);
         int made = 0;
-        QVERIFY(service.generate(QStringLiteral("A001"), &made));
+        QVERIFY(service.generate(f.auditor(), QStringLiteral("A001"), &made));
         QCOMPARE(made, 6);  // two colours, three sizes
         const QList<BarcodeService::Entry> first = codesOf(f.db, QStringLiteral("A001"));
         QCOMPARE(first.size(), 6);
@@ -65,22 +65,22 @@ private slots:
         QCOMPARE(QSet<QString>(made6.begin(), made6.end()).size(), 6);
 
         // Again: nothing new, nothing changed.
-        QVERIFY(service.generate(QStringLiteral("A001"), &made));
+        QVERIFY(service.generate(f.auditor(), QStringLiteral("A001"), &made));
         QCOMPARE(made, 0);
         QCOMPARE(codes(codesOf(f.db, QStringLiteral("A001"))), codes(first));
 
         // A new colour gets its codes, numbered on from the largest.
         f.insert("货品颜色", {{"goodsid", "A001"}, {"colorNo", "03"}, {"color", "黑"}});
-        QVERIFY(service.generate(QStringLiteral("A001"), &made));
+        QVERIFY(service.generate(f.auditor(), QStringLiteral("A001"), &made));
         QCOMPARE(made, 3);
         QCOMPARE(pieceCodes(f.db, "A001", "03", 1), QStringList{BarcodeFormat::inStoreCode(7)});
         QCOMPARE(pieceCodes(f.db, "A001", "01", 1), QStringList{BarcodeFormat::inStoreCode(1)});
 
         // Goods that offer no piece, or none at all, are refused in words.
-        const db::Result noColour = service.generate(QStringLiteral("Z009"));
+        const db::Result noColour = service.generate(f.auditor(), QStringLiteral("Z009"));
         QVERIFY(noColour.isRefused());
         QVERIFY(noColour.message().contains(QStringLiteral("没有颜色")));
-        QVERIFY(service.generate(QStringLiteral("NONE")).message().contains(QStringLiteral("不存在")));
+        QVERIFY(service.generate(f.auditor(), QStringLiteral("NONE")).message().contains(QStringLiteral("不存在")));
     }
 
     void suppliersCodesSitBesideOurs_data() { testing::addBackendRows(); }
@@ -90,24 +90,24 @@ private slots:
         DocumentFixture f(backend);
         BarcodeService service(f.db);
         // The first code of a piece prints on its labels; later ones do not.
-        QVERIFY(service.add(QStringLiteral("6901234567892"), "A001", "01", 2));
+        QVERIFY(service.add(f.auditor(), QStringLiteral("6901234567892"), "A001", "01", 2));
         int made = 0;
-        QVERIFY(service.generate(QStringLiteral("A001"), &made));
+        QVERIFY(service.generate(f.auditor(), QStringLiteral("A001"), &made));
         QCOMPARE(made, 5);
         QCOMPARE(pieceCodes(f.db, "A001", "01", 2), QStringList{"6901234567892"});
-        QVERIFY(service.add(QStringLiteral("SUP-01/M"), "A001", "01", 2));
+        QVERIFY(service.add(f.auditor(), QStringLiteral("SUP-01/M"), "A001", "01", 2));
         QCOMPARE(pieceCodes(f.db, "A001", "01", 2), (QStringList{"6901234567892", "SUP-01/M"}));
-        QVERIFY(service.markForLabels(QStringLiteral("SUP-01/M")));
+        QVERIFY(service.markForLabels(f.auditor(), QStringLiteral("SUP-01/M")));
         QCOMPARE(pieceCodes(f.db, "A001", "01", 2), (QStringList{"SUP-01/M", "6901234567892"}));
         QString label;
         QVERIFY(service.labelCode("A001", "01", 2, &label));
         QCOMPARE(label, QStringLiteral("SUP-01/M"));
         // Removing the label code hands the labels to the piece's other code.
-        QVERIFY(service.remove(QStringLiteral("SUP-01/M")));
+        QVERIFY(service.remove(f.auditor(), QStringLiteral("SUP-01/M")));
         QCOMPARE(pieceCodes(f.db, "A001", "01", 2), QStringList{"6901234567892"});
 
         // A UPC-A code is found in its EAN-13 form too, and is not taken twice.
-        QVERIFY(service.add(QStringLiteral("036000291452"), "B002", "01", 8));
+        QVERIFY(service.add(f.auditor(), QStringLiteral("036000291452"), "B002", "01", 8));
         std::optional<BarcodeService::Entry> found;
         QVERIFY(service.find(QStringLiteral("0036000291452"), &found));
         QVERIFY(found);
@@ -125,9 +125,15 @@ private slots:
             {"条码", "A001", "02", 1, "字母"},
         };
         for (const Refused &r : refused) {
-            const db::Result result = service.add(QString::fromUtf8(r.code), r.goods, r.colour, r.size);
+            const db::Result result = service.add(f.auditor(), QString::fromUtf8(r.code), r.goods, r.colour, r.size);
             QVERIFY2(result.isRefused() && result.message().contains(QString::fromUtf8(r.words)), qPrintable(result.message()));
         }
+        // Codes are goods data: an operator kept from the goods window writes none.
+        f.insert("menu1right", {{"userid", 2}, {"menuid", "100"}, {"menuname", QStringLiteral("货品资料")}, {"right", false}});
+        for (const db::Result &result : {service.add(f.clerk(), QStringLiteral("X2"), "A001", "02", 1),
+                                         service.generate(f.clerk(), QStringLiteral("B002")),
+                                         service.remove(f.clerk(), QStringLiteral("036000291452"))})
+            QVERIFY2(result.isRefused() && result.message().contains(QStringLiteral("货品资料")), qPrintable(result.message()));
         QCOMPARE(codesOf(f.db, "B002").size(), 1);
     }
 
@@ -138,15 +144,15 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         BarcodeService service(f.db);
-        QVERIFY(service.generate(QStringLiteral("A001")));
-        QVERIFY(service.generate(QStringLiteral("B002")));
-        QVERIFY(GoodsService(f.db).deleteColour(QStringLiteral("A001"), QStringLiteral("01")));
+        QVERIFY(service.generate(f.auditor(), QStringLiteral("A001")));
+        QVERIFY(service.generate(f.auditor(), QStringLiteral("B002")));
+        QVERIFY(GoodsService(f.db, f.auditor()).deleteColour(QStringLiteral("A001"), QStringLiteral("01")));
         QCOMPARE(f.count("货品颜色", "goodsid", "A001"), 1);
         QList<BarcodeService::Entry> left = codesOf(f.db, "A001");
         QCOMPARE(left.size(), 3);
         for (const BarcodeService::Entry &e : left)
             QCOMPARE(e.colourNo, QStringLiteral("02"));
-        QVERIFY(GoodsService(f.db).deleteGoods(QStringLiteral("B002")));
+        QVERIFY(GoodsService(f.db, f.auditor()).deleteGoods(QStringLiteral("B002")));
         QCOMPARE(codesOf(f.db, "B002").size(), 0);
         QCOMPARE(f.count("barcode"), 3);
     }
@@ -157,7 +163,7 @@ private slots:
     {
         QFETCH(QString, backend);
         DocumentFixture f(backend);
-        QVERIFY(BarcodeService(f.db).generate(QStringLiteral("A001")));
+        QVERIFY(BarcodeService(f.db).generate(f.auditor(), QStringLiteral("A001")));
         const schema::Table &lines = *schema::accountSet().table(QStringLiteral("stockdetail"));
         QList<QVariantList> rows;
         for (const QVariantMap &m : {DocumentFixture::line("A001", "02", {1, 2, 0}), DocumentFixture::line("B002", "01", {0, 0, 0, 0, 0, 0, 0, 1})}) {

@@ -14,12 +14,12 @@ struct Codes {
     QString operator()(const QString &piece) const { return byPiece.value(piece); }
 };
 
-Codes generate(QSqlDatabase db)
+Codes generate(DocumentFixture &data)
 {
     Codes codes;
-    BarcodeService service(db);
+    BarcodeService service(data.db);
     for (const char *goods : {"A001", "B002"}) {
-        if (!service.generate(QString::fromLatin1(goods)))
+        if (!service.generate(data.auditor(), QString::fromLatin1(goods)))
             qFatal("generate");
         QList<BarcodeService::Entry> entries;
         service.codesOf(QString::fromLatin1(goods), &entries);
@@ -87,11 +87,11 @@ private slots:
     {
         QFETCH(QString, backend);
         Connected c(backend);
-        const Codes code = generate(c.data.db);
-        QVERIFY(BarcodeService(c.data.db).add(QStringLiteral("036000291452"), "B002", "01", 3));
+        const Codes code = generate(c.data);
+        QVERIFY(BarcodeService(c.data.db).add(c.data.auditor(), QStringLiteral("036000291452"), "B002", "01", 3));
         // A suspended goods keeps its codes, but is not sold.
         c.data.insert("货品颜色", {{"goodsid", "Z009"}, {"colorNo", "01"}, {"color", "红"}});
-        QVERIFY(BarcodeService(c.data.db).generate(QStringLiteral("Z009")));
+        QVERIFY(BarcodeService(c.data.db).generate(c.data.auditor(), QStringLiteral("Z009")));
         QList<BarcodeService::Entry> z;
         BarcodeService(c.data.db).codesOf(QStringLiteral("Z009"), &z);
 
@@ -170,7 +170,7 @@ private slots:
     {
         QFETCH(QString, backend);
         Connected c(backend);
-        const Codes code = generate(c.data.db);
+        const Codes code = generate(c.data);
         const QStringList pieces = code.byPiece.keys();
         Delivery d(c);
         QHash<QString, int> expected;  // piece -> pieces scanned

@@ -9,7 +9,6 @@
 
 namespace {
 
-const DocumentLifecycle::Operator kImporter(QStringLiteral("导入员"), 1);
 
 // Colours and partner categories the files name, on top of the document fixture.
 struct ImportFixture : DocumentFixture {
@@ -42,9 +41,8 @@ struct ImportFixture : DocumentFixture {
     {
         ImportOptions options;
         options.update = update;
-        options.by = kImporter;
         ImportPlan ignored;
-        return ImportService::run(db, kind, table, options, plan ? plan : &ignored, outcome);
+        return ImportService::run(db, auditor(), kind, table, options, plan ? plan : &ignored, outcome);
     }
 
     // Every row of the tables an import writes, to compare before and after.
@@ -99,7 +97,7 @@ private slots:
         QCOMPARE(f.value("货品", "name", "goodsid", "C103").toString(), QStringLiteral("防风\"冲锋衣\""));
         QCOMPARE(f.value("货品", "memo", "goodsid", "C101").toString(), QStringLiteral("含,逗号\n和换行"));
         QCOMPARE(Money::fromVariant(f.value("货品", "retailprice", "goodsid", "C102")), *Money::parse(QStringLiteral("1280")));
-        QCOMPARE(f.value("货品", "creator", "goodsid", "C102").toString(), kImporter.name);
+        QCOMPARE(f.value("货品", "creator", "goodsid", "C102").toString(), DocumentFixture::AuditorName);
         QVERIFY(!f.value("货品", "stopflag", "goodsid", "C102").toBool());
         QCOMPARE(f.count("货品颜色", "goodsid", "C101"), 2);
         QCOMPARE(f.value("货品颜色", "color", "goodsid", "C102").toString(), QStringLiteral("白"));
@@ -204,7 +202,7 @@ private slots:
         QVERIFY(f.import(ImportKinds::goods(), f.file(changed), true, nullptr, &outcome));
         QCOMPARE(outcome.updated, 3);
         QCOMPARE(Money::fromVariant(f.value("货品", "retailprice", "goodsid", "C101")), *Money::parse(QStringLiteral("49.90")));
-        QCOMPARE(f.value("货品", "editor", "goodsid", "C101").toString(), kImporter.name);
+        QCOMPARE(f.value("货品", "editor", "goodsid", "C101").toString(), DocumentFixture::AuditorName);
         QCOMPARE(f.count("货品颜色", "goodsid", "C101"), 3);
         QVERIFY(f.import(ImportKinds::suppliers(), f.file(partners), true));
         QCOMPARE(f.value("供应商", "tel", "code", "S1").toString(), QStringLiteral("020-1"));
@@ -236,7 +234,7 @@ private slots:
             QCOMPARE(field(note, "type").toString(), QStringLiteral("初始库存"));
             QCOMPARE(field(note, "direction").toInt(), 1);
             QVERIFY(field(note, "auditflag").toBool());
-            QCOMPARE(field(note, "audit").toString(), kImporter.name);
+            QCOMPARE(field(note, "audit").toString(), DocumentFixture::AuditorName);
             QCOMPARE(field(note, "date").toDateTime().date(), today);
             warehouses << field(note, "warehouse").toString();
         }
