@@ -185,11 +185,11 @@ db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &k
     for (auto it = values.begin(); it != values.end(); ++it)
         header[doc.headers.position(it.key())] = it.value();
     if (!kind.stockOutField.isEmpty()) {
-        OversellGuard::Answer asked;
-        OversellGuard::Answer &a = answer ? *answer : asked;
-        a.operatorId = by.operatorId();
+        // Without an answer nobody can be asked: a warning refuses.
+        if (answer)
+            answer->operatorId = by.operatorId();
         const QString from = header.value(doc.headers.position(kind.stockOutField)).toString();
-        if (db::Result r = OversellGuard::check(database, kind, id, from, &a); !r)
+        if (db::Result r = OversellGuard::check(database, kind, id, from, answer); !r)
             return r;
     }
     if (!doc.headers.update(values, kind.idField, id))

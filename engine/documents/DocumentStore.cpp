@@ -210,10 +210,10 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
     if (!kind.stockOutField.isEmpty()) {
         const QString from = values.contains(kind.stockOutField) ? values.value(kind.stockOutField).toString()
                                                                  : current->at(headers.position(kind.stockOutField)).toString();
-        OversellGuard::Answer asked;
-        OversellGuard::Answer &a = answer ? *answer : asked;
-        a.operatorId = by.operatorId();
-        if (db::Result r = OversellGuard::check(database, kind, id, from, &a); !r)
+        // Without an answer nobody can be asked: a warning refuses.
+        if (answer)
+            answer->operatorId = by.operatorId();
+        if (db::Result r = OversellGuard::check(database, kind, id, from, answer); !r)
             return r;
     }
 

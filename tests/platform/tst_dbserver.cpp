@@ -148,8 +148,9 @@ const char *const kRebuiltOperators[] = {
     "CREATE TABLE t2 AS SELECT * FROM clientright",
     "DROP TABLE clientright",
     "CREATE TABLE clientright (clientid TEXT NOT NULL, no VARCHAR(10), clientname VARCHAR(10), password VARCHAR(200), "
-    "usedflag BOOLEAN, unauditflag BOOLEAN, superflag BOOLEAN, department VARCHAR(10), groupid BIGINT, evil TEXT NOT NULL, PRIMARY KEY (clientid))",
-    "INSERT INTO clientright SELECT CAST(clientid AS TEXT), no, clientname, password, usedflag, unauditflag, superflag, department, groupid, 'x' FROM t2",
+    "usedflag BOOLEAN, unauditflag BOOLEAN, superflag BOOLEAN, department VARCHAR(10), groupid BIGINT, oversellflag BOOLEAN, evil TEXT NOT NULL, PRIMARY KEY (clientid))",
+    "INSERT INTO clientright SELECT CAST(clientid AS TEXT), no, clientname, password, usedflag, unauditflag, superflag, department, groupid, "
+    "oversellflag, 'x' FROM t2",
     "DROP TABLE t2",
 };
 

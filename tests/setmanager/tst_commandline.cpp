@@ -259,7 +259,8 @@ private slots:
             ServerConnection c(f.server(), QStringLiteral("Shop"));
             QSqlQuery q(c.db());
             QVERIFY(q.exec(QStringLiteral("SELECT \"audit\", \"quantitysum\" FROM \"stock\" WHERE \"memo\" = '导入期初库存'")) && q.next());
-            QCOMPARE(q.value(0).toString(), QStringLiteral("setkeeper"));
+            // Audited as the set's administrator: setkeeper works as the keeper of the set.
+            QCOMPARE(q.value(0).toString(), QStringLiteral("店长"));
             QCOMPARE(q.value(1).toInt(), 7);
         }
         QCOMPARE(run({"import", "customers", "Shop", dir.filePath(QStringLiteral("missing.csv"))}).code, 1);

@@ -101,15 +101,18 @@ private slots:
         QCOMPARE(f.w->sentStates().last(), 13);
     }
 
-    void firstOperatorOfAnEmptyTable_data() { testing::addBackendRows(); }
-    void firstOperatorOfAnEmptyTable()
+    void secondOperatorOfANewSet_data() { testing::addBackendRows(); }
+    void secondOperatorOfANewSet()
     {
         QFETCH(QString, backend);
+        // A new set holds its administrator only, who adds the next operator.
         RightsFixture f(false, backend);
+        f.addOperator(1, QStringLiteral("Admin"), QStringLiteral("secret1"));
+        f.logIn(QStringLiteral("Admin"), QStringLiteral("secret1"));
         f.open();
         QVERIFY(f.w->runCommand(1));
         QCOMPARE(f.w->sentStates().last(), 12);
-        QCOMPARE(f.w->editor()->text(QStringLiteral("no")), QStringLiteral("1"));
+        QCOMPARE(f.w->editor()->text(QStringLiteral("no")), QStringLiteral("2"));
         QVERIFY(f.w->editor()->enter(QStringLiteral("clientname"), QStringLiteral("张三")));
         // A new operator needs a password.
         QVERIFY(f.w->runCommand(4));
@@ -120,9 +123,9 @@ private slots:
         QCOMPARE(f.prompt.texts(), QStringList{"密码不能为空！"});
         QVERIFY(!f.w->isEditing());
         QCOMPARE(f.w->sentStates().last(), 13);
-        QCOMPARE(f.count(QStringLiteral("SELECT \"clientid\" FROM \"clientright\"")), 1);
-        QCOMPARE(f.rights(1), f.menuRows());
-        QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：1"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM \"clientright\"")), 2);
+        QCOMPARE(f.rights(2), f.menuRows());
+        QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：2"));
         QCOMPARE(f.w->rightsModel()->rowCount(), f.menuRows());
         QCOMPARE(f.w->editor()->text(QStringLiteral("password")), QString());
         QVERIFY(f.storedPassword(QStringLiteral("张三")).startsWith(QStringLiteral("$argon2id$")));
@@ -132,7 +135,7 @@ private slots:
         QVERIFY(f.w->runCommand(2));
         QVERIFY(f.w->editor()->enter(QStringLiteral("clientname"), QStringLiteral("张三丰")));
         QVERIFY(f.w->runCommand(4));
-        QCOMPARE(f.rights(1), f.menuRows());
+        QCOMPARE(f.rights(2), f.menuRows());
         QVERIFY(LoginService::check(f.dm.database(), QStringLiteral("张三丰"), QStringLiteral("pw'1")).loggedIn());
     }
 

@@ -137,7 +137,7 @@ private slots:
         header.insert("madeby", QStringLiteral("赵六"));  // an edit does not change who made it
         DocumentStore::Saved saved;
         QVERIFY(DocumentStore::save(f.db, receipt(), first, f.auditor(), header, &saved));
-        QVERIFY(f.value("purchase", "madeby", "purchaseid", first).isNull());
+        QCOMPARE(f.value("purchase", "madeby", "purchaseid", first).toString(), DocumentFixture::AuditorName);
         QCOMPARE(saved.id, first);
         QCOMPARE(saved.no, QStringLiteral("00000001"));
         QCOMPARE(f.value("purchase", "employee", "purchaseid", first).toString(), QStringLiteral("李四"));

@@ -848,7 +848,7 @@ private slots:
         QCOMPARE(texts.title, QStringLiteral("采购收货单"));
         QCOMPARE(texts.headerLine, QStringLiteral("采购单号：00000001    采购类别：采购    采购日期：%1    厂商名称：%2    部门：采购部    经手人：张三")
                                        .arg(day, DocumentFixture::Supplier));
-        QCOMPARE(texts.footer, (QStringList{"签字：", "制表：", "审核：王五", "打印日期：" + today, "[QELNA]"}));
+        QCOMPARE(texts.footer, (QStringList{"签字：", "制表：王五", "审核：王五", "打印日期：" + today, "[QELNA]"}));
         QVERIFY(w->printTexts(false).headerLine == texts.headerLine);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -210,7 +210,10 @@ private slots:
     {
         QFETCH(QString, window);
         Connected c(QStringLiteral("sqlite"));
-        c.dm.session().operatorName = QStringLiteral("赵六");
+        // The clerk logged in makes the document.
+        c.dm.session().operatorName = DocumentFixture::ClerkName;
+        c.dm.session().operatorId = 2;
+        c.dm.session().loggedIn = c.data.clerk();
         const DocumentDescription &d = described(window);
         Window w(c, d);
         w.command(1);
