@@ -41,7 +41,7 @@ private slots:
         QFETCH(double, height);
         const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
         if (zbarimg.isEmpty())
-            QSKIP("zbarimg is not installed (Debian zbar-tools; scripts/install-deps.sh test installs it)");
+            QFAIL("zbarimg is not installed (Debian zbar-tools; scripts/install-deps.sh test installs it)");
         LabelLayout layout;
         layout.width = width;
         layout.height = height;
