@@ -13,8 +13,9 @@ using db::SqlDialect;
 db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
 
 // Σ sign × amount over the rows of `table` whose partner column names the
-// partner; sign is a column, or 1 when empty. Summed as Money, not by the
-// database, so that SQLite's REAL numerics never enter the total.
+// partner; sign is a column, or 1 when empty. The database adds whole Money
+// units (indexed by partner), so a partner with years of documents costs one
+// aggregate, and SQLite's REAL numerics never enter the total.
 db::Result sum(QSqlDatabase database, const QString &table, const QString &sign, const QString &amount,
                const QString &partnerField, const QString &partner, Money *out)
 {
@@ -25,17 +26,15 @@ db::Result sum(QSqlDatabase database, const QString &table, const QString &sign,
     if (!amountColumn || !partnerColumn || (!sign.isEmpty() && !signColumn))
         qFatal("partner balance over unknown columns of %s", qPrintable(table));
     const SqlDialect &dialect = SqlDialect::of(database);
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                            .arg(SqlDialect::quote(amountColumn->name),
-                                 signColumn ? SqlDialect::quote(signColumn->name) : QStringLiteral("1"),
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(dialect.moneyUnitsSum(SqlDialect::quote(amountColumn->name),
+                                                       signColumn ? SqlDialect::quote(signColumn->name) : QStringLiteral("1")),
                                  SqlDialect::quote(t->name), SqlDialect::quote(partnerColumn->name));
     QSqlError error;
     QSqlQuery *q = db::StatementCache::run(database, sql, {dialect.toDb(partner, partnerColumn->type)}, &error);
     if (!q)
         return db::Result::fromSqlError(error);
-    Money total;
-    while (q->next())
-        total += Money::fromVariant(dialect.fromDb(q->value(0), schema::ColumnType::Money)) * q->value(1).toLongLong();
+    const Money total = q->next() ? Money::fromUnits(q->value(0).toLongLong()) : Money();
     q->finish();
     *out = total;
     return {};

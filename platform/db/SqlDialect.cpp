@@ -279,6 +279,13 @@ QString SqlDialect::nullSafeEquals(const QString &quotedColumn) const
     return quotedColumn + (isSqlite() ? QStringLiteral(" IS ?") : QStringLiteral(" IS NOT DISTINCT FROM ?"));
 }
 
+QString SqlDialect::moneyUnitsSum(const QString &quotedMoney, const QString &factor) const
+{
+    const QString units = QStringLiteral("ROUND(%1 * %2)").arg(quotedMoney).arg(Money::Scale);
+    return isSqlite() ? QStringLiteral("SUM(CAST(%1 AS INTEGER) * %2)").arg(units, factor)
+                      : QStringLiteral("CAST(SUM(%1 * %2) AS BIGINT)").arg(units, factor);
+}
+
 QString SqlDialect::returning(const QString &column) const
 {
     // SQLite reports the number through lastInsertId().

@@ -35,6 +35,10 @@ public:
 
     // "column = ?" that also holds when both sides are NULL.
     QString nullSafeEquals(const QString &quotedColumn) const;
+    // SUM(money × factor) in Money units (ten-thousandths) as an exact
+    // integer: each term is rounded to whole units before it is added, so
+    // SQLite's REAL numerics never reach the total. NULL over no rows.
+    QString moneyUnitsSum(const QString &quotedMoney, const QString &factor) const;
     // Suffix of an INSERT that hands back the numbered column, if needed.
     QString returning(const QString &column) const;
     // How many rows one multi-row INSERT into the table may carry: its bound
