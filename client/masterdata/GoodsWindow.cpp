@@ -213,10 +213,7 @@ void GoodsWindow::buildPages()
 QList<PageActions> GoodsWindow::pages()
 {
     // The type, on its record page or over its sizes.
-    PageActions type;
-    type.dataset = m_types;
-    type.home = typeList();
-    type.homeAfterSave = true;
+    PageActions type = m_typePage->actions(this);
     type.beforeAdd = [this] {
         if (m_sizeGroups->isEmpty()) {
             Prompt::info(QStringLiteral("请先定义尺码组！"), Prompt::defaultCaption(), this);
@@ -242,30 +239,17 @@ QList<PageActions> GoodsWindow::pages()
         typeEditor()->setEditor(QStringLiteral("SizeGroup"), RecordInspector::Editor::Edit);
         return true;
     };
-    type.openEditor = [this] {
-        m_typePage->setEditable(true);
-        typeEditor()->focusFirst();
-    };
     type.store = [this] { return storeType(); };
-    type.deleteQuestion = [this] { return m_typePage->deleteQuestion(); };
     type.erase = [this] { return eraseType(); };
     PageActions typeSizes = type;
     typeSizes.listed = m_typeSizes;
     typeSizes.home = m_sizeGrid;
     typeSizes.countsRows = true;
 
-    PageActions goods;
-    goods.dataset = m_goods;
-    goods.home = goodsList();
-    goods.homeAfterSave = true;
+    PageActions goods = m_goodsPage->actions(this);
     goods.master = m_types;
     goods.noMaster = QStringLiteral("请先选择货品类别！");
-    goods.openEditor = [this] {
-        m_goodsPage->setEditable(true);
-        goodsEditor()->focusFirst();
-    };
     goods.store = [this] { return storeGoods(); };
-    goods.deleteQuestion = [this] { return m_goodsPage->deleteQuestion(); };
     goods.erase = [this] { return eraseGoods(); };
 
     // The goods' details: a colour is picked from the colour table, a material in its grid's cell.

@@ -85,7 +85,7 @@ SizeWindow::SizeWindow(DataModule *dm, QWidget *parent)
     m_right->addWidget(m_sizePages);
     connect(m_groupPage->list(), &DataGrid::rowActivated, this, [this] { m_groupPages->setCurrentIndex(1); });
 
-    PageActions sizes = recordPage(m_sizePage);
+    PageActions sizes = m_sizePage->actions(this);
     // A new size takes the next number, as its code and as its id.
     sizes.beforeAdd = [this] {
         m_nextNo = m_sizes->rowCount() + 1;
@@ -96,7 +96,7 @@ SizeWindow::SizeWindow(DataModule *dm, QWidget *parent)
         m_sizes->setValue(QStringLiteral("sizeID"), m_nextNo);
         sizeEditor()->reload();
     };
-    setPages({recordPage(m_groupPage), groupSizesPage(), sizes});
+    setPages({m_groupPage->actions(this), groupSizesPage(), sizes});
 
     for (Dataset *ds : {m_groups, m_sizes, m_groupSizes})
         connect(ds, &Dataset::rowsReset, this, &SizeWindow::refreshStatus);
@@ -107,41 +107,6 @@ SizeWindow::SizeWindow(DataModule *dm, QWidget *parent)
     setContent(splitter);
     guardTabs(m_left);
     guardTabs(m_groupPages);
-}
-
-PageActions SizeWindow::recordPage(MasterPage *page)
-{
-    PageActions a;
-    a.dataset = page->dataset();
-    a.home = page->list();
-    a.homeAfterSave = true;
-    a.openEditor = [page] {
-        page->setEditable(true);
-        page->inspector()->focusFirst();
-    };
-    a.store = [this, page] {
-        page->inspector()->commit();
-        if (const QString missing = page->missingItem(); !missing.isEmpty()) {
-            Prompt::info(missing, Prompt::defaultCaption(), this);
-            return false;
-        }
-        return page->dataset()->post();
-    };
-    a.deleteQuestion = [page] { return page->deleteQuestion(); };
-    a.erase = [this, page] {
-        if (const QString members = page->description().referencedBy; !members.isEmpty()) {
-            Dataset *memberList = dataset(members);
-            memberList->refresh();
-            if (!memberList->isEmpty()) {
-                Prompt::info(QStringLiteral("数据已被引用，不能删除！"), Prompt::defaultCaption(), this);
-                return false;
-            }
-        }
-        if (!page->dataset()->remove())
-            Prompt::error(page->dataset()->lastError().message(), this);
-        return true;
-    };
-    return a;
 }
 
 PageActions SizeWindow::groupSizesPage()

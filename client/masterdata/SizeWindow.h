@@ -35,7 +35,6 @@ protected:
     void closeCellEditors() override;
 
 private:
-    PageActions recordPage(MasterPage *page);
     PageActions groupSizesPage();
     void pickSize();
     void openSizeCell();
