@@ -41,12 +41,16 @@ void PagedMasterWindow::attachList()
     attachNavigator(p && !isEditing() ? p->navigated() : nullptr);
 }
 
+const PageActions *PagedMasterWindow::commandPage() const
+{
+    const PageActions *shown = isEditing() ? nullptr : shownPage();
+    return shown && shown->dataset ? shown : nullptr;
+}
+
 void PagedMasterWindow::add()
 {
-    if (isEditing())
-        return;
-    const PageActions *shown = shownPage();
-    if (!shown || !shown->dataset)
+    const PageActions *shown = commandPage();
+    if (!shown)
         return;
     const PageActions &p = *shown;
     if (p.master && p.master->currentRow() < 0) {
@@ -65,13 +69,11 @@ void PagedMasterWindow::add()
 
 void PagedMasterWindow::modify()
 {
-    if (isEditing())
-        return;
-    const PageActions *shown = shownPage();
+    const PageActions *shown = commandPage();
     if (!shown)
         return;
     const PageActions &p = *shown;
-    if (!p.dataset || (p.beforeModify && !p.beforeModify()) || !p.dataset->edit())
+    if ((p.beforeModify && !p.beforeModify()) || !p.dataset->edit())
         return;
     startEditing();
     if (p.openEditor)
@@ -104,10 +106,8 @@ void PagedMasterWindow::cancel()
 
 void PagedMasterWindow::remove()
 {
-    if (isEditing())
-        return;
-    const PageActions *shown = shownPage();
-    if (!shown || !shown->dataset)
+    const PageActions *shown = commandPage();
+    if (!shown)
         return;
     const PageActions &p = *shown;
     if (p.dataset->isEmpty()) {

@@ -38,6 +38,9 @@ protected:
 
 private:
     const PageActions *editingPage() const;
+    // The page shown, when the commands may start on it: not while editing,
+    // not on a page with its own commands.
+    const PageActions *commandPage() const;
 
     QList<PageActions> m_pages;
     QString m_noRowsText;
