@@ -3,7 +3,6 @@
 #include "engine/data/DataModule.h"
 #include "client/masterdata/MasterPage.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Prompt.h"
 #include "platform/ui/RecordInspector.h"
 
 #include <QLabel>
@@ -12,7 +11,8 @@
 #include <QTabWidget>
 
 CategoryWindow::CategoryWindow(DataModule *dm, const CategoryDescription &description, QWidget *parent)
-    : MasterWindow(dm, description.objectName, description.caption, parent), m_description(description)
+    : PagedMasterWindow(dm, description.objectName, description.caption, QStringLiteral("无记录可删除！"), parent),
+      m_description(description)
 {
     guardWrites(description.menuId);
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -49,17 +49,22 @@ CategoryWindow::CategoryWindow(DataModule *dm, const CategoryDescription &descri
     splitter->setSizes({listWidth + 8, qMax(400, width() - listWidth)});
     setContent(splitter);
     guardTabs(m_lists);
+
+    QList<PageActions> actions;
+    for (MasterPage *page : std::as_const(m_pages)) {
+        PageActions a = page->actions(this);
+        // A member needs a category to belong to, or it would be listed nowhere.
+        for (const MasterPage *p : std::as_const(m_pages))
+            if (page->dataset()->master() && p->dataset() == page->dataset()->master()) {
+                a.master = p->dataset();
+                a.noMaster = QStringLiteral("请先选择%1！").arg(p->description().tabCaption.trimmed());
+            }
+        actions << a;
+    }
+    setPages(actions);
 }
 
 int CategoryWindow::currentPage() const { return m_lists->currentIndex(); }
-
-bool CategoryWindow::isEditing() const
-{
-    for (const MasterPage *p : m_pages)
-        if (p->dataset()->isEditing())
-            return true;
-    return false;
-}
 
 void CategoryWindow::opened()
 {
@@ -86,113 +91,12 @@ void CategoryWindow::refreshStatus()
     statusPanel(0)->setText(QStringLiteral("记录数：%1").arg(page ? page->dataset()->rowCount() : 0));
 }
 
-void CategoryWindow::attachList()
+void CategoryWindow::finishEditing(bool)
 {
-    const MasterPage *page = current();
-    attachNavigator(page && !isEditing() ? page->dataset() : nullptr);
-}
-
-QString CategoryWindow::missingMaster(MasterPage *page) const
-{
-    // A member needs a category to belong to, or it would be listed nowhere.
-    const Dataset *master = page->dataset()->master();
-    if (!master)
-        return {};
-    for (const MasterPage *p : m_pages)
-        if (p->dataset() == master && master->currentRow() < 0)
-            return QStringLiteral("请先选择%1！").arg(p->description().tabCaption.trimmed());
-    return {};
-}
-
-void CategoryWindow::startEditing(MasterPage *page)
-{
-    page->setEditable(true);
-    attachNavigator(nullptr);
-    setEditingCommands(true);
-    page->inspector()->focusFirst();
-    refreshStatus();
-    sendState(12);
-}
-
-void CategoryWindow::finishEditing(MasterPage *page)
-{
-    page->setEditable(false);
-    page->list()->setFocus();
+    for (MasterPage *p : std::as_const(m_pages))
+        p->setEditable(false);
     setEditingCommands(false);
     refreshStatus();
     attachList();
     sendState(13);
-}
-
-void CategoryWindow::add()
-{
-    MasterPage *page = current();
-    if (!page || isEditing())
-        return;
-    if (const QString missing = missingMaster(page); !missing.isEmpty()) {
-        Prompt::info(missing, Prompt::defaultCaption(), this);
-        return;
-    }
-    if (!page->dataset()->append())
-        return;
-    startEditing(page);
-}
-
-void CategoryWindow::modify()
-{
-    MasterPage *page = current();
-    if (!page || isEditing() || !page->dataset()->edit())
-        return;
-    startEditing(page);
-}
-
-void CategoryWindow::save()
-{
-    MasterPage *page = current();
-    if (!page || !page->dataset()->isEditing())
-        return;
-    page->inspector()->commit();
-    if (const QString missing = page->missingItem(); !missing.isEmpty()) {
-        Prompt::info(missing, Prompt::defaultCaption(), this);
-        return;
-    }
-    // A refused post has been reported by the data module; the row stays.
-    if (!page->dataset()->post())
-        return;
-    finishEditing(page);
-}
-
-void CategoryWindow::cancel()
-{
-    MasterPage *page = current();
-    if (!page || !page->dataset()->isEditing())
-        return;
-    page->dataset()->cancel();
-    finishEditing(page);
-}
-
-void CategoryWindow::remove()
-{
-    MasterPage *page = current();
-    if (!page || isEditing())
-        return;
-    Dataset *ds = page->dataset();
-    if (ds->isEmpty()) {
-        Prompt::info(QStringLiteral("无记录可删除！"), Prompt::defaultCaption(), this);
-        return;
-    }
-    if (!Prompt::confirm(page->deleteQuestion(), Prompt::defaultCaption(), this))
-        return;
-    if (const QString members = page->description().referencedBy; !members.isEmpty()) {
-        Dataset *memberList = dataModule()->dataset(members);
-        memberList->refresh();
-        if (!memberList->isEmpty()) {
-            Prompt::info(QStringLiteral("数据已被引用，不能删除！"), Prompt::defaultCaption(), this);
-            return;
-        }
-    }
-    if (!ds->remove())
-        Prompt::error(ds->lastError().message(), this);
-    refreshStatus();
-    attachList();
 }

@@ -92,7 +92,7 @@ DataGrid *detailGrid(Dataset *dataset, QObject *owner, const QList<DataGrid::Col
 }  // namespace
 
 GoodsWindow::GoodsWindow(DataModule *dm, QWidget *parent)
-    : MasterWindow(dm, QStringLiteral("TForm5"), QStringLiteral("货品资料"), parent),
+    : PagedMasterWindow(dm, QStringLiteral("TForm5"), QStringLiteral("货品资料"), QStringLiteral("无记录可删！"), parent),
       m_types(dataset(QStringLiteral("wwTable2"))), m_goods(dataset(QStringLiteral("wwTable1"))),
       m_sizeGroups(dataset(QStringLiteral("wwTable3"))), m_typeSizes(dataset(QStringLiteral("wwTable40"))),
       m_colours(dataset(QStringLiteral("wwTable7"))), m_colourTable(dataset(QStringLiteral("wwTable8"))),
@@ -207,33 +207,92 @@ void GoodsWindow::buildPages()
     guardTabs(m_left);
     guardTabs(m_typePages);
     guardTabs(m_goodsPages);
+    setPages(pages());
+}
+
+QList<PageActions> GoodsWindow::pages()
+{
+    // The type, on its record page or over its sizes.
+    PageActions type = m_typePage->actions(this);
+    type.beforeAdd = [this] {
+        if (m_sizeGroups->isEmpty()) {
+            Prompt::info(QStringLiteral("请先定义尺码组！"), Prompt::defaultCaption(), this);
+            return false;
+        }
+        showTypeRecord();
+        // A new type picks its size group from the list of groups.
+        typeEditor()->setChoiceProvider(QStringLiteral("SizeGroup"), [this] {
+            QStringList groups;
+            const int column = m_sizeGroups->fieldIndex(QStringLiteral("SizeGroup"));
+            for (int r = 0; r < m_sizeGroups->rowCount(); ++r)
+                groups << Dataset::valueText(m_sizeGroups->valueAt(r, column));
+            return groups;
+        });
+        return true;
+    };
+    type.beforeModify = [this] {
+        if (m_types->isEmpty()) {
+            Prompt::info(QStringLiteral("无记录可修改"), Prompt::defaultCaption(), this);
+            return false;
+        }
+        showTypeRecord();
+        typeEditor()->setEditor(QStringLiteral("SizeGroup"), RecordInspector::Editor::Edit);
+        return true;
+    };
+    type.store = [this] { return storeType(); };
+    type.erase = [this] { return eraseType(); };
+    PageActions typeSizes = type;
+    typeSizes.listed = m_typeSizes;
+    typeSizes.home = m_sizeGrid;
+    typeSizes.countsRows = true;
+
+    PageActions goods = m_goodsPage->actions(this);
+    goods.master = m_types;
+    goods.noMaster = QStringLiteral("请先选择货品类别！");
+    goods.store = [this] { return storeGoods(); };
+    goods.erase = [this] { return eraseGoods(); };
+
+    // The goods' details: a colour is picked from the colour table, a material in its grid's cell.
+    auto detail = [this](Dataset *rows, DataGrid *grid, const char *deleteText) {
+        PageActions a;
+        a.dataset = rows;
+        a.home = grid;
+        a.countsRows = true;
+        a.master = m_goods;
+        a.noMaster = QStringLiteral("请先选择货品！");
+        a.deleteQuestion = [rows, text = QString::fromUtf8(deleteText)] {
+            return text + Dataset::valueText(rows->value(QStringLiteral("no"))) + QStringLiteral("？");
+        };
+        return a;
+    };
+    PageActions colours = detail(m_colours, m_colourGrid, "是否删除货品颜色记录");
+    colours.openEditor = [this] { pickColour(); };
+    colours.store = [this] { return storeColour(); };
+    colours.erase = [this] { return eraseColour(); };
+    PageActions materials = detail(m_materials, m_materialGrid, "是否删除货品材料记录");
+    materials.openEditor = [this] {
+        m_materialGrid->setEditable(true);
+        openMaterialCell();
+    };
+    materials.store = [this] { return storeMaterial(); };
+    materials.erase = [this] { return eraseMaterial(); };
+
+    // The barcode page has its own commands; the navigator stays on the goods.
+    PageActions barcodes;
+    barcodes.listed = m_goods;
+    return {type, typeSizes, goods, colours, materials, barcodes};
+}
+
+int GoodsWindow::currentPage() const
+{
+    // The type's pages come first, then the goods'.
+    return m_left->currentIndex() == 0 ? m_typePages->currentIndex() : m_typePages->count() + m_goodsPages->currentIndex();
 }
 
 RecordInspector *GoodsWindow::typeEditor() const { return m_typePage->inspector(); }
 RecordInspector *GoodsWindow::goodsEditor() const { return m_goodsPage->inspector(); }
 DataGrid *GoodsWindow::typeList() const { return m_typePage->list(); }
 DataGrid *GoodsWindow::goodsList() const { return m_goodsPage->list(); }
-
-bool GoodsWindow::isEditing() const
-{
-    return m_types->isEditing() || m_goods->isEditing() || m_colours->isEditing() || m_materials->isEditing();
-}
-
-bool GoodsWindow::onBarcodePage() const
-{
-    return m_left->currentIndex() == 1 && m_goodsPages->currentWidget() == m_barcodes;
-}
-
-GoodsWindow::Context GoodsWindow::context() const
-{
-    if (m_left->currentIndex() == 0)
-        return m_typePages->currentIndex() == 1 ? Context::TypeSizes : Context::Type;
-    switch (m_goodsPages->currentIndex()) {
-    case 1: return Context::Colours;
-    case 2: return Context::Materials;
-    default: return Context::Goods;
-    }
-}
 
 void GoodsWindow::opened()
 {
@@ -267,13 +326,8 @@ void GoodsWindow::refreshStatus()
                                   : QStringLiteral("记录数:%1/%2").arg(m_goods->rowCount())
                                         .arg(GoodsService::goodsCount(dataModule()->database())));
     QLabel *panel = statusPanel(1);
-    int count = -1;
-    switch (context()) {
-    case Context::TypeSizes: count = m_typeSizes->rowCount(); break;
-    case Context::Colours: count = m_colours->rowCount(); break;
-    case Context::Materials: count = m_materials->rowCount(); break;
-    default: break;
-    }
+    const PageActions *shown = shownPage();
+    const int count = shown && shown->countsRows ? shown->navigated()->rowCount() : -1;
     if (count < 0) {
         panel->setFont(QFont(QStringLiteral("宋体"), 9));
         panel->setStyleSheet(QStringLiteral("color: navy"));
@@ -285,37 +339,14 @@ void GoodsWindow::refreshStatus()
     }
 }
 
-void GoodsWindow::attachList()
-{
-    if (isEditing()) {
-        attachNavigator(nullptr);
-        return;
-    }
-    switch (context()) {
-    case Context::Type: attachNavigator(m_types); break;
-    case Context::TypeSizes: attachNavigator(m_typeSizes); break;
-    case Context::Goods: attachNavigator(m_goods); break;
-    case Context::Colours: attachNavigator(m_colours); break;
-    case Context::Materials: attachNavigator(m_materials); break;
-    }
-}
-
-void GoodsWindow::startEditing()
-{
-    setEditingCommands(true);
-    attachNavigator(nullptr);
-    refreshStatus();
-    sendState(12);
-}
-
-void GoodsWindow::finishEditing(bool allCommands)
+void GoodsWindow::finishEditing(bool stored)
 {
     m_typePage->setEditable(false);
     m_goodsPage->setEditable(false);
     typeEditor()->setEditor(QStringLiteral("SizeGroup"), RecordInspector::Editor::Edit);
     m_materialGrid->setEditable(false);
     setEditingCommands(false);
-    if (allCommands)
+    if (stored)
         for (int n = 4; n <= 5; ++n)
             command(n)->setEnabled(true);
     sendState(13);
@@ -330,110 +361,13 @@ void GoodsWindow::showTypeRecord()
         m_typePages->setCurrentIndex(0);
 }
 
-bool GoodsWindow::needsSelected(Dataset *master, const QString &text)
-{
-    // A detail row needs a row to belong to, or it would be listed nowhere.
-    if (master->currentRow() >= 0)
-        return true;
-    Prompt::info(text, Prompt::defaultCaption(), this);
-    return false;
-}
-
-void GoodsWindow::add()
-{
-    if (onBarcodePage())
-        return;  // the page has its own commands
-    if (isEditing())
-        return;
-    switch (context()) {
-    case Context::Type:
-    case Context::TypeSizes: {
-        if (m_sizeGroups->isEmpty()) {
-            Prompt::info(QStringLiteral("请先定义尺码组！"), Prompt::defaultCaption(), this);
-            return;
-        }
-        showTypeRecord();
-        typeEditor()->setChoiceProvider(QStringLiteral("SizeGroup"), [this] {
-            QStringList groups;
-            const int column = m_sizeGroups->fieldIndex(QStringLiteral("SizeGroup"));
-            for (int r = 0; r < m_sizeGroups->rowCount(); ++r)
-                groups << Dataset::valueText(m_sizeGroups->valueAt(r, column));
-            return groups;
-        });
-        if (!m_types->append())
-            return;
-        m_typePage->setEditable(true);
-        typeEditor()->focusFirst();
-        break;
-    }
-    case Context::Goods:
-        if (!needsSelected(m_types, QStringLiteral("请先选择货品类别！")) || !m_goods->append())
-            return;
-        m_goodsPage->setEditable(true);
-        goodsEditor()->focusFirst();
-        break;
-    case Context::Colours:
-        if (!needsSelected(m_goods, QStringLiteral("请先选择货品！")) || !m_colours->append())
-            return;
-        startEditing();
-        pickColour();
-        return;
-    case Context::Materials:
-        if (!needsSelected(m_goods, QStringLiteral("请先选择货品！")) || !m_materials->append())
-            return;
-        m_materialGrid->setEditable(true);
-        openMaterialCell();
-        break;
-    }
-    startEditing();
-}
-
-void GoodsWindow::modify()
-{
-    if (onBarcodePage())
-        return;  // the page has its own commands
-    if (isEditing())
-        return;
-    switch (context()) {
-    case Context::Type:
-    case Context::TypeSizes:
-        if (m_types->isEmpty()) {
-            Prompt::info(QStringLiteral("无记录可修改"), Prompt::defaultCaption(), this);
-            return;
-        }
-        showTypeRecord();
-        typeEditor()->setEditor(QStringLiteral("SizeGroup"), RecordInspector::Editor::Edit);
-        if (!m_types->edit())
-            return;
-        m_typePage->setEditable(true);
-        typeEditor()->focusFirst();
-        break;
-    case Context::Goods:
-        if (!m_goods->edit())
-            return;
-        m_goodsPage->setEditable(true);
-        goodsEditor()->focusFirst();
-        break;
-    case Context::Colours:
-        if (!m_colours->edit())
-            return;
-        startEditing();
-        pickColour();
-        return;
-    case Context::Materials:
-        editMaterial();
-        return;
-    }
-    startEditing();
-}
-
 void GoodsWindow::editMaterial()
 {
     if (!m_materials->edit())
         return;
+    startEditing();
     m_materialGrid->setEditable(true);
     openMaterialCell();
-    startEditing();
 }
 
 void GoodsWindow::openMaterialCell()
@@ -444,18 +378,6 @@ void GoodsWindow::openMaterialCell()
     m_materialGrid->setCurrentIndex(cell);
     m_materialGrid->edit(cell);
     m_materialGrid->setFocus();
-}
-
-void GoodsWindow::save()
-{
-    if (m_types->isEditing())
-        saveType();
-    else if (m_goods->isEditing())
-        saveGoods();
-    else if (m_colours->isEditing())
-        saveColour();
-    else if (m_materials->isEditing())
-        saveMaterial();
 }
 
 bool GoodsWindow::keepUsedSizeGroup()
@@ -475,18 +397,18 @@ bool GoodsWindow::keepUsedSizeGroup()
     return false;
 }
 
-void GoodsWindow::saveType()
+bool GoodsWindow::storeType()
 {
     typeEditor()->commit();
     if (m_types->state() == Dataset::State::Edit) {
         if (!keepUsedSizeGroup())
-            return;
+            return false;
         if (!m_types->post())
-            return;
+            return false;
     } else {
         if (const QString missing = m_typePage->missingItem(); !missing.isEmpty()) {
             Prompt::info(missing, Prompt::defaultCaption(), this);
-            return;
+            return false;
         }
         Dataset::Row row;
         for (int i = 0; i < m_types->fieldCount(); ++i)
@@ -495,7 +417,7 @@ void GoodsWindow::saveType()
         // a failure the row stays as typed.
         const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this);
         if (!by)
-            return;
+            return false;
         const db::Result r = GoodsService(dataModule()->database(), *by).addGoodsType(row);
         if (!r) {
             const QString declared = r.isRefused() ? r.message() : DataModule::postErrorText(m_types->objectName(), r.kind());
@@ -503,18 +425,17 @@ void GoodsWindow::saveType()
                 Prompt::error(r.message(), this);
             else
                 Prompt::info(declared, Prompt::defaultCaption(), this);
-            return;
+            return false;
         }
         m_types->cancel();
         m_types->refresh();
         m_types->locate(QStringLiteral("GoodType"), row.at(m_types->fieldIndex(QStringLiteral("GoodType"))));
         m_typeSizes->refresh();
     }
-    finishEditing(true);
-    typeList()->setFocus();
+    return true;
 }
 
-void GoodsWindow::saveGoods()
+bool GoodsWindow::storeGoods()
 {
     goodsEditor()->commit();
     const QString operatorName = dataModule()->session().operatorName;
@@ -525,7 +446,7 @@ void GoodsWindow::saveGoods()
     } else {
         if (const QString missing = m_goodsPage->missingItem(); !missing.isEmpty()) {
             Prompt::info(missing, Prompt::defaultCaption(), this);
-            return;
+            return false;
         }
         if (isEmptyValue(m_goods->value(QStringLiteral("creator"))) || isEmptyValue(m_goods->value(QStringLiteral("purchasedate")))) {
             m_goods->setValue(QStringLiteral("creator"), operatorName);
@@ -533,34 +454,31 @@ void GoodsWindow::saveGoods()
         }
     }
     if (!m_goods->post())
-        return;
+        return false;
     m_allGoods->refresh();
-    finishEditing(true);
-    goodsList()->setFocus();
+    return true;
 }
 
-void GoodsWindow::saveColour()
+bool GoodsWindow::storeColour()
 {
     if (isEmptyValue(m_colours->value(QStringLiteral("color")))) {
         Prompt::info(QStringLiteral("货品颜色不能为空！"), Prompt::defaultCaption(), this);
-        return;
+        return false;
     }
     if (isEmptyValue(m_colours->value(QStringLiteral("colorNo")))) {
         Prompt::info(QStringLiteral("货品色号不能为空！"), Prompt::defaultCaption(), this);
-        return;
+        return false;
     }
-    if (!m_colours->post())
-        return;
-    finishEditing(true);
+    return m_colours->post();
 }
 
-void GoodsWindow::saveMaterial()
+bool GoodsWindow::storeMaterial()
 {
     m_materialGrid->commitEditor();
     // Number and name come together from the material picked.
     if (isEmptyValue(m_materials->value(QStringLiteral("no"))) || isEmptyValue(m_materials->value(QStringLiteral("material")))) {
         Prompt::info(QStringLiteral("货品材料不能为空！"), Prompt::defaultCaption(), this);
-        return;
+        return false;
     }
     const QVariant no = m_materials->value(QStringLiteral("no"));
     m_percentagesRefused = false;
@@ -568,7 +486,7 @@ void GoodsWindow::saveMaterial()
     const bool posted = m_materials->post();
     m_savingMaterial = false;
     if (!posted)
-        return;
+        return false;
     rebuildModel();
     if (m_percentagesRefused) {
         // Back to the row just stored, to correct its share.
@@ -576,9 +494,9 @@ void GoodsWindow::saveMaterial()
         m_materials->locate(QStringLiteral("no"), no);
         m_materialGrid->setEditable(false);
         editMaterial();
-        return;
+        return false;
     }
-    finishEditing(true);
+    return true;
 }
 
 void GoodsWindow::percentagesRefused()
@@ -652,110 +570,63 @@ void GoodsWindow::pickMaterial()
     m_materialGrid->edit(share);
 }
 
-void GoodsWindow::cancel()
+void GoodsWindow::closeCellEditors() { m_materialGrid->setEditable(false); }
+
+bool GoodsWindow::eraseType()
 {
-    if (!isEditing())
-        return;
-    m_materialGrid->setEditable(false);
-    for (Dataset *ds : {m_types, m_goods, m_colours, m_materials})
-        ds->cancel();
-    finishEditing(false);
-    // Out of the record fields, so the next shortcut is not taken by one of them.
-    switch (context()) {
-    case Context::Type: typeList()->setFocus(); break;
-    case Context::TypeSizes: m_sizeGrid->setFocus(); break;
-    case Context::Goods: goodsList()->setFocus(); break;
-    case Context::Colours: m_colourGrid->setFocus(); break;
-    case Context::Materials: m_materialGrid->setFocus(); break;
+    const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this);
+    if (!by)
+        return false;
+    const db::Result r = GoodsService(dataModule()->database(), *by).deleteGoodsType(m_types->value(QStringLiteral("GoodType")).toString());
+    if (!r) {
+        if (r.isRefused() || r.message() == GoodsService::referencedText())
+            Prompt::info(r.message(), Prompt::defaultCaption(), this);
+        else
+            Prompt::error(r.message(), this);
+        return false;
     }
+    m_types->refresh();
+    return true;
 }
 
-void GoodsWindow::remove()
+bool GoodsWindow::eraseGoods()
 {
-    if (onBarcodePage())
-        return;  // the page has its own commands
-    if (isEditing())
-        return;
-    const QString noRows = QStringLiteral("无记录可删！");
-    switch (context()) {
-    case Context::Type:
-    case Context::TypeSizes: {
-        if (m_types->isEmpty()) {
-            Prompt::info(noRows, Prompt::defaultCaption(), this);
-            return;
-        }
-        if (!Prompt::confirm(m_typePage->deleteQuestion(), Prompt::defaultCaption(), this))
-            return;
-        const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this);
-        if (!by)
-            return;
-        const db::Result r = GoodsService(dataModule()->database(), *by).deleteGoodsType(m_types->value(QStringLiteral("GoodType")).toString());
-        if (!r) {
-            if (r.isRefused() || r.message() == GoodsService::referencedText())
-                Prompt::info(r.message(), Prompt::defaultCaption(), this);
-            else
-                Prompt::error(r.message(), this);
-            return;
-        }
-        m_types->refresh();
-        break;
+    const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this);
+    if (!by)
+        return false;
+    const db::Result r = GoodsService(dataModule()->database(), *by).deleteGoods(m_goods->value(QStringLiteral("goodsid")).toString());
+    if (!r) {
+        if (r.isRefused())
+            Prompt::info(r.message(), Prompt::defaultCaption(), this);
+        else
+            Prompt::error(r.message(), this);
+        return false;
     }
-    case Context::Goods: {
-        if (m_goods->isEmpty()) {
-            Prompt::info(noRows, Prompt::defaultCaption(), this);
-            return;
-        }
-        if (!Prompt::confirm(m_goodsPage->deleteQuestion(), Prompt::defaultCaption(), this))
-            return;
-        const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this);
-        if (!by)
-            return;
-        const db::Result r = GoodsService(dataModule()->database(), *by).deleteGoods(m_goods->value(QStringLiteral("goodsid")).toString());
-        if (!r) {
-            if (r.isRefused())
-                Prompt::info(r.message(), Prompt::defaultCaption(), this);
-            else
-                Prompt::error(r.message(), this);
-            return;
-        }
-        m_goods->refresh();
-        m_allGoods->refresh();
-        break;
+    m_goods->refresh();
+    m_allGoods->refresh();
+    return true;
+}
+
+bool GoodsWindow::eraseColour()
+{
+    // The colour's barcodes go with it, in one transaction.
+    if (const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this)) {
+        if (const db::Result r = GoodsService(dataModule()->database(), *by)
+                                     .deleteColour(Dataset::valueText(m_colours->value(QStringLiteral("goodsid"))),
+                                                   Dataset::valueText(m_colours->value(QStringLiteral("colorNo"))));
+            !r)
+            r.isRefused() ? Prompt::info(r.message(), Prompt::defaultCaption(), this) : Prompt::error(r.message(), this);
     }
-    case Context::Colours:
-        if (m_colours->isEmpty()) {
-            Prompt::info(noRows, Prompt::defaultCaption(), this);
-            return;
-        }
-        if (!Prompt::confirm(QStringLiteral("是否删除货品颜色记录") + Dataset::valueText(m_colours->value(QStringLiteral("no"))) + QStringLiteral("？"),
-                             Prompt::defaultCaption(), this))
-            return;
-        // The colour's barcodes go with it, in one transaction.
-        if (const OperatorSession *by = LoggedIn::operatorOf(dataModule(), this)) {
-            if (const db::Result r = GoodsService(dataModule()->database(), *by)
-                                         .deleteColour(Dataset::valueText(m_colours->value(QStringLiteral("goodsid"))),
-                                                       Dataset::valueText(m_colours->value(QStringLiteral("colorNo"))));
-                !r)
-                r.isRefused() ? Prompt::info(r.message(), Prompt::defaultCaption(), this) : Prompt::error(r.message(), this);
-        }
-        m_colours->refresh();
-        break;
-    case Context::Materials:
-        if (m_materials->isEmpty()) {
-            Prompt::info(noRows, Prompt::defaultCaption(), this);
-            return;
-        }
-        if (!Prompt::confirm(QStringLiteral("是否删除货品材料记录") + Dataset::valueText(m_materials->value(QStringLiteral("no"))) + QStringLiteral("？"),
-                             Prompt::defaultCaption(), this))
-            return;
-        if (!m_materials->remove()) {
-            Prompt::error(m_materials->lastError().message(), this);
-            return;
-        }
-        rebuildModel();
-        break;
+    m_colours->refresh();
+    return true;
+}
+
+bool GoodsWindow::eraseMaterial()
+{
+    if (!m_materials->remove()) {
+        Prompt::error(m_materials->lastError().message(), this);
+        return false;
     }
-    setEditingCommands(false);
-    refreshStatus();
-    attachList();
+    rebuildModel();
+    return true;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // "货品资料": goods types with their sizes, and per type the goods with their
-// colours and material composition. Add, modify, save, cancel and delete act
-// in the context of the tab shown: type, goods record, goods colour or goods
-// material. Button12 ("百分比100") is clicked by the data module when the
+// colours, material composition and barcodes. Add, modify, save, cancel and
+// delete act on the page shown, as pages() describes each. Button12 ("百分比100") is clicked by the data module when the
 // material shares of a goods do not add up to 100.
-#include "client/masterdata/MasterWindow.h"
+#include "client/masterdata/PagedMasterWindow.h"
 
 class DataGrid;
 class DatasetModel;
@@ -13,15 +12,10 @@ class MasterPage;
 class RecordInspector;
 class QStackedWidget;
 
-class GoodsWindow : public MasterWindow {
+class GoodsWindow : public PagedMasterWindow {
     Q_OBJECT
 public:
-    enum class Context { Type, TypeSizes, Goods, Colours, Materials };
-
     explicit GoodsWindow(DataModule *dm, QWidget *parent = nullptr);
-
-    bool isEditing() const override;
-    Context context() const;
 
     QTabWidget *leftTabs() const { return m_left; }
     QTabWidget *typePages() const { return m_typePages; }
@@ -35,28 +29,27 @@ public:
     GoodsBarcodePage *barcodePage() const { return m_barcodes; }
 
 protected:
-    void add() override;
-    void modify() override;
-    void remove() override;
-    void save() override;
-    void cancel() override;
+    int currentPage() const override;
     void opened() override;
     void tabChanged(QTabWidget *tabs, int index) override;
+    void finishEditing(bool stored) override;
+    void refreshStatus() override;
+    void closeCellEditors() override;
 
 private:
     void buildPages();
-    void startEditing();
-    void finishEditing(bool allCommands);
-    void refreshStatus();
-    void attachList();
+    // What the commands do on each page, in the order currentPage() counts them.
+    QList<PageActions> pages();
     void showTypeRecord();
-    bool needsSelected(Dataset *master, const QString &text);
-    bool onBarcodePage() const;
 
-    void saveType();
-    void saveGoods();
-    void saveColour();
-    void saveMaterial();
+    bool storeType();
+    bool storeGoods();
+    bool storeColour();
+    bool storeMaterial();
+    bool eraseType();
+    bool eraseGoods();
+    bool eraseColour();
+    bool eraseMaterial();
     void editMaterial();
     void openMaterialCell();
     bool keepUsedSizeGroup();

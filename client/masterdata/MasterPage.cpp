@@ -5,6 +5,7 @@
 #include "client/masterdata/DatasetBinding.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/RecordInspector.h"
 
 namespace {
@@ -113,6 +114,41 @@ QString MasterPage::missingItem() const
 QString MasterPage::deleteQuestion() const
 {
     return m_description.deletePrompt + Dataset::valueText(m_dataset->value(m_description.deleteField)) + QStringLiteral("？");
+}
+
+PageActions MasterPage::actions(QWidget *window)
+{
+    PageActions a;
+    a.dataset = m_dataset;
+    a.home = list();
+    a.homeAfterSave = true;
+    a.openEditor = [this] {
+        setEditable(true);
+        m_inspector->focusFirst();
+    };
+    a.store = [this, window] {
+        m_inspector->commit();
+        if (const QString missing = missingItem(); !missing.isEmpty()) {
+            Prompt::info(missing, Prompt::defaultCaption(), window);
+            return false;
+        }
+        return m_dataset->post();
+    };
+    a.deleteQuestion = [this] { return deleteQuestion(); };
+    a.erase = [this, window] {
+        if (!m_description.referencedBy.isEmpty()) {
+            Dataset *members = m_dm->dataset(m_description.referencedBy);
+            members->refresh();
+            if (!members->isEmpty()) {
+                Prompt::info(QStringLiteral("数据已被引用，不能删除！"), Prompt::defaultCaption(), window);
+                return false;
+            }
+        }
+        if (!m_dataset->remove())
+            Prompt::error(m_dataset->lastError().message(), window);
+        return true;
+    };
+    return a;
 }
 
 bool MasterPage::lookup(DataModule *dm, const EditorDescription &editor, QVariant &value, QWidget *parent)

@@ -3,6 +3,7 @@
 // record editor with its captions, hidden and read-only items and editors
 // (lookup dialogs, lists, check boxes for flags), both kept on the dataset's
 // current row, and the description's required-item and delete texts.
+#include "client/masterdata/PageActions.h"
 #include "client/masterdata/PageDescription.h"
 
 #include <QObject>
@@ -35,6 +36,12 @@ public:
     QString missingItem() const;
     // "是否删除厂商记录" + code + "？"
     QString deleteQuestion() const;
+
+    // What the commands do on this page in a paged master window: edit the
+    // record on the right, store it after the required items, delete it
+    // unless the description's member list refers to it; Prompt speaks over
+    // `window`.
+    PageActions actions(QWidget *window);
 
     // Opens the pick dialog over a dataset and returns the picked row's value
     // of valueField in `value`; the dialog starts on the row holding `value`.

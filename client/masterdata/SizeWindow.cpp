@@ -48,7 +48,7 @@ PageDescription sizeDescription()
 }  // namespace
 
 SizeWindow::SizeWindow(DataModule *dm, QWidget *parent)
-    : MasterWindow(dm, QStringLiteral("TForm10"), QStringLiteral("尺码资料"), parent),
+    : PagedMasterWindow(dm, QStringLiteral("TForm10"), QStringLiteral("尺码资料"), QStringLiteral("无记录可删除！"), parent),
       m_groups(dataset(QStringLiteral("wwTable3"))), m_sizes(dataset(QStringLiteral("wwTable25"))),
       m_groupSizes(dataset(QStringLiteral("wwTable26"))),
       m_groupPage(new MasterPage(dm, groupDescription(), this)), m_sizePage(new MasterPage(dm, sizeDescription(), this))
@@ -85,6 +85,19 @@ SizeWindow::SizeWindow(DataModule *dm, QWidget *parent)
     m_right->addWidget(m_sizePages);
     connect(m_groupPage->list(), &DataGrid::rowActivated, this, [this] { m_groupPages->setCurrentIndex(1); });
 
+    PageActions sizes = m_sizePage->actions(this);
+    // A new size takes the next number, as its code and as its id.
+    sizes.beforeAdd = [this] {
+        m_nextNo = m_sizes->rowCount() + 1;
+        return true;
+    };
+    sizes.added = [this] {
+        m_sizes->setValue(QStringLiteral("No"), m_nextNo);
+        m_sizes->setValue(QStringLiteral("sizeID"), m_nextNo);
+        sizeEditor()->reload();
+    };
+    setPages({m_groupPage->actions(this), groupSizesPage(), sizes});
+
     for (Dataset *ds : {m_groups, m_sizes, m_groupSizes})
         connect(ds, &Dataset::rowsReset, this, &SizeWindow::refreshStatus);
 
@@ -96,21 +109,59 @@ SizeWindow::SizeWindow(DataModule *dm, QWidget *parent)
     guardTabs(m_groupPages);
 }
 
+PageActions SizeWindow::groupSizesPage()
+{
+    PageActions a;
+    a.dataset = m_groupSizes;
+    a.home = m_groupSizeGrid;
+    a.homeAfterSave = true;
+    a.master = m_groups;
+    a.noMaster = QStringLiteral("请先选择尺码组！");
+    a.beforeAdd = [this] {
+        // Count what is stored now, not what the list showed.
+        m_groupSizes->refresh();
+        const int n = m_groupSizes->rowCount();
+        if (n >= kMostSizes) {
+            Prompt::info(QStringLiteral("尺码组数量不能超过8！"), Prompt::defaultCaption(), this);
+            return false;
+        }
+        m_nextNo = n + 1;
+        return true;
+    };
+    a.added = [this] { m_groupSizes->setValue(QStringLiteral("no"), m_nextNo); };
+    a.openEditor = [this] {
+        m_groupSizeGrid->setEditable(true);
+        openSizeCell();
+    };
+    a.store = [this] {
+        m_groupSizeGrid->commitEditor();
+        if (Dataset::valueText(m_groupSizes->value(QStringLiteral("size"))).isEmpty()) {
+            Prompt::info(QStringLiteral("尺码组尺码不能为空！"), Prompt::defaultCaption(), this);
+            return false;
+        }
+        return m_groupSizes->post();
+    };
+    a.deleteQuestion = [this] {
+        return QStringLiteral("是否删除尺码组尺码") + Dataset::valueText(m_groupSizes->value(QStringLiteral("no"))) + QStringLiteral("？");
+    };
+    a.erase = [this] {
+        if (!m_groupSizes->remove())
+            Prompt::error(m_groupSizes->lastError().message(), this);
+        return true;
+    };
+    return a;
+}
+
 RecordInspector *SizeWindow::groupEditor() const { return m_groupPage->inspector(); }
 RecordInspector *SizeWindow::sizeEditor() const { return m_sizePage->inspector(); }
 DataGrid *SizeWindow::groupList() const { return m_groupPage->list(); }
 DataGrid *SizeWindow::sizeList() const { return m_sizePage->list(); }
 
-bool SizeWindow::isEditing() const
-{
-    return m_groups->isEditing() || m_sizes->isEditing() || m_groupSizes->isEditing();
-}
-
-SizeWindow::Context SizeWindow::context() const
+int SizeWindow::currentPage() const
 {
     if (m_left->currentIndex() == 1)
-        return Context::Size;
-    return m_groupPages->currentIndex() == 1 ? Context::GroupSizes : Context::Group;
+        return int(Context::Size);
+    return m_groupPages->currentIndex() == 1 ? int(Context::GroupSizes) : int(Context::Group);
 }
 
 void SizeWindow::opened()
@@ -139,28 +190,9 @@ void SizeWindow::refreshStatus()
     statusPanel(0)->setText(QStringLiteral("记录数：%1").arg(list->rowCount()));
 }
 
-void SizeWindow::attachList()
-{
-    if (isEditing()) {
-        attachNavigator(nullptr);
-        return;
-    }
-    switch (context()) {
-    case Context::Group: attachNavigator(m_groups); break;
-    case Context::GroupSizes: attachNavigator(m_groupSizes); break;
-    case Context::Size: attachNavigator(m_sizes); break;
-    }
-}
+void SizeWindow::closeCellEditors() { m_groupSizeGrid->setEditable(false); }
 
-void SizeWindow::startEditing()
-{
-    setEditingCommands(true);
-    attachNavigator(nullptr);
-    refreshStatus();
-    sendState(12);
-}
-
-void SizeWindow::finishEditing()
+void SizeWindow::finishEditing(bool)
 {
     m_groupPage->setEditable(false);
     m_sizePage->setEditable(false);
@@ -179,148 +211,6 @@ void SizeWindow::openSizeCell()
     m_groupSizeGrid->setCurrentIndex(cell);
     m_groupSizeGrid->edit(cell);
     m_groupSizeGrid->setFocus();
-}
-
-void SizeWindow::add()
-{
-    if (isEditing())
-        return;
-    switch (context()) {
-    case Context::Group:
-        if (!m_groups->append())
-            return;
-        m_groupPage->setEditable(true);
-        groupEditor()->focusFirst();
-        break;
-    case Context::GroupSizes: {
-        if (m_groups->currentRow() < 0) {
-            Prompt::info(QStringLiteral("请先选择尺码组！"), Prompt::defaultCaption(), this);
-            return;
-        }
-        // Count what is stored now, not what the list showed.
-        m_groupSizes->refresh();
-        const int n = m_groupSizes->rowCount();
-        if (n >= kMostSizes) {
-            Prompt::info(QStringLiteral("尺码组数量不能超过8！"), Prompt::defaultCaption(), this);
-            return;
-        }
-        if (!m_groupSizes->append())
-            return;
-        m_groupSizes->setValue(QStringLiteral("no"), n + 1);
-        m_groupSizeGrid->setEditable(true);
-        startEditing();
-        openSizeCell();
-        return;
-    }
-    case Context::Size: {
-        const int n = m_sizes->rowCount();
-        if (!m_sizes->append())
-            return;
-        m_sizes->setValue(QStringLiteral("No"), n + 1);
-        m_sizes->setValue(QStringLiteral("sizeID"), n + 1);
-        m_sizePage->setEditable(true);
-        sizeEditor()->reload();
-        sizeEditor()->focusFirst();
-        break;
-    }
-    }
-    startEditing();
-}
-
-void SizeWindow::modify()
-{
-    if (isEditing())
-        return;
-    switch (context()) {
-    case Context::Group:
-        if (!m_groups->edit())
-            return;
-        m_groupPage->setEditable(true);
-        groupEditor()->focusFirst();
-        break;
-    case Context::GroupSizes:
-        if (!m_groupSizes->edit())
-            return;
-        m_groupSizeGrid->setEditable(true);
-        startEditing();
-        openSizeCell();
-        return;
-    case Context::Size:
-        if (!m_sizes->edit())
-            return;
-        m_sizePage->setEditable(true);
-        sizeEditor()->focusFirst();
-        break;
-    }
-    startEditing();
-}
-
-void SizeWindow::save()
-{
-    MasterPage *page = m_groups->isEditing() ? m_groupPage : m_sizes->isEditing() ? m_sizePage : nullptr;
-    Dataset *ds = page ? page->dataset() : m_groupSizes;
-    if (!ds->isEditing())
-        return;
-    if (page) {
-        page->inspector()->commit();
-        if (const QString missing = page->missingItem(); !missing.isEmpty()) {
-            Prompt::info(missing, Prompt::defaultCaption(), this);
-            return;
-        }
-    } else {
-        m_groupSizeGrid->commitEditor();
-        if (Dataset::valueText(m_groupSizes->value(QStringLiteral("size"))).isEmpty()) {
-            Prompt::info(QStringLiteral("尺码组尺码不能为空！"), Prompt::defaultCaption(), this);
-            return;
-        }
-    }
-    if (!ds->post())
-        return;
-    finishEditing();
-    (page ? page->list() : m_groupSizeGrid)->setFocus();
-}
-
-void SizeWindow::cancel()
-{
-    if (!isEditing())
-        return;
-    m_groupSizeGrid->setEditable(false);
-    MasterPage *page = m_groups->isEditing() ? m_groupPage : m_sizes->isEditing() ? m_sizePage : nullptr;
-    for (Dataset *ds : {m_groups, m_sizes, m_groupSizes})
-        ds->cancel();
-    finishEditing();
-    // Out of the record fields, so the next shortcut is not taken by one of them.
-    (page ? page->list() : m_groupSizeGrid)->setFocus();
-}
-
-void SizeWindow::remove()
-{
-    if (isEditing())
-        return;
-    const Context c = context();
-    Dataset *ds = c == Context::Group ? m_groups : c == Context::Size ? m_sizes : m_groupSizes;
-    if (ds->isEmpty()) {
-        Prompt::info(QStringLiteral("无记录可删除！"), Prompt::defaultCaption(), this);
-        return;
-    }
-    const QString question = c == Context::Group ? m_groupPage->deleteQuestion()
-                             : c == Context::Size
-                                 ? m_sizePage->deleteQuestion()
-                                 : QStringLiteral("是否删除尺码组尺码") + Dataset::valueText(m_groupSizes->value(QStringLiteral("no")))
-                                       + QStringLiteral("？");
-    if (!Prompt::confirm(question, Prompt::defaultCaption(), this))
-        return;
-    if (c == Context::Group) {
-        m_groupSizes->refresh();
-        if (!m_groupSizes->isEmpty()) {
-            Prompt::info(QStringLiteral("数据已被引用，不能删除！"), Prompt::defaultCaption(), this);
-            return;
-        }
-    }
-    if (!ds->remove())
-        Prompt::error(ds->lastError().message(), this);
-    refreshStatus();
-    attachList();
 }
 
 void SizeWindow::pickSize()

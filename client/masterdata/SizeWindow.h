@@ -1,22 +1,22 @@
 #pragma once
 // "尺码资料": size groups with the sizes they contain (at most eight, each
 // taking the next position), and the list of all sizes.
-#include "client/masterdata/MasterWindow.h"
+#include "client/masterdata/PagedMasterWindow.h"
 
 class DataGrid;
 class MasterPage;
 class RecordInspector;
 class QStackedWidget;
 
-class SizeWindow : public MasterWindow {
+class SizeWindow : public PagedMasterWindow {
     Q_OBJECT
 public:
+    // The pages, in the order they are counted.
     enum class Context { Group, GroupSizes, Size };
 
     explicit SizeWindow(DataModule *dm, QWidget *parent = nullptr);
 
-    bool isEditing() const override;
-    Context context() const;
+    Context context() const { return Context(currentPage()); }
 
     QTabWidget *leftTabs() const { return m_left; }
     QTabWidget *groupPages() const { return m_groupPages; }
@@ -27,19 +27,15 @@ public:
     DataGrid *groupSizeGrid() const { return m_groupSizeGrid; }
 
 protected:
-    void add() override;
-    void modify() override;
-    void remove() override;
-    void save() override;
-    void cancel() override;
+    int currentPage() const override;
     void opened() override;
     void tabChanged(QTabWidget *tabs, int index) override;
+    void finishEditing(bool stored) override;
+    void refreshStatus() override;
+    void closeCellEditors() override;
 
 private:
-    void startEditing();
-    void finishEditing();
-    void refreshStatus();
-    void attachList();
+    PageActions groupSizesPage();
     void pickSize();
     void openSizeCell();
 
@@ -53,4 +49,5 @@ private:
     QTabWidget *m_groupPages;
     QTabWidget *m_sizePages;
     DataGrid *m_groupSizeGrid;
+    int m_nextNo = 0;  // of the row being added
 };

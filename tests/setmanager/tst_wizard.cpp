@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace setmanager;
 using testing::Fixture;
@@ -112,12 +113,48 @@ bool choose(QWidget *window, const char *radio)
     return true;
 }
 
-// From the task window through the server window ("单机").
-bool toTaskStep(Wizard &w, const char *task)
+// The windows of a run, and how the user reaches each from the start: the
+// task chosen, then "下一步" on every window before it ("单机" on the server
+// window). Backup and restore pass the set choice too.
+enum class Step { Task, Server, Create, SetChoice, Delete, Backup, Restore };
+
+struct Path {
+    Step step;
+    const char *task;
+    int nexts;
+    QWidget *(*window)(const Wizard &);
+};
+
+const Path kPaths[] = {
+    {Step::Task, "createRadio", 0, [](const Wizard &w) -> QWidget * { return w.taskWindow(); }},
+    {Step::Server, "createRadio", 1, [](const Wizard &w) -> QWidget * { return w.serverWindow(); }},
+    {Step::Create, "createRadio", 2, [](const Wizard &w) -> QWidget * { return w.createWindow(); }},
+    {Step::SetChoice, "deleteRadio", 2, [](const Wizard &w) -> QWidget * { return w.setChoiceWindow(); }},
+    {Step::Delete, "deleteRadio", 3, [](const Wizard &w) -> QWidget * { return w.deleteWindow(); }},
+    {Step::Backup, "backupRadio", 3, [](const Wizard &w) -> QWidget * { return w.backupWindow(); }},
+    {Step::Restore, "restoreRadio", 3, [](const Wizard &w) -> QWidget * { return w.restoreWindow(); }},
+};
+
+// Starts the run and walks it to the step's window; nullptr, after a
+// warning, when the run stops anywhere else.
+QWidget *walkTo(Wizard &w, Step step)
 {
-    return choose(w.windows().at(0), task) && press(w.windows().at(0), "nextButton")
-        && shown(w) == static_cast<QWidget *>(w.serverWindow()) && choose(shown(w), "localRadio")
-        && press(shown(w), "nextButton");
+    const Path &path = *std::find_if(std::begin(kPaths), std::end(kPaths), [step](const Path &p) { return p.step == step; });
+    w.start();
+    if (!choose(shown(w), path.task))
+        return nullptr;
+    for (int i = 0; i < path.nexts; ++i) {
+        if (i == 1 && !choose(shown(w), "localRadio"))
+            return nullptr;
+        if (!press(shown(w), "nextButton"))
+            return nullptr;
+    }
+    QWidget *at = shown(w);
+    if (!at || at != path.window(w)) {
+        qWarning("the run stopped at %s", at ? qPrintable(at->objectName()) : "no window");
+        return nullptr;
+    }
+    return at;
 }
 
 void type(QWidget *window, const char *box, const QString &text)
@@ -180,14 +217,11 @@ bool addOperator(db::DbServer &server, const QString &database, int id, const QS
 }
 
 // Runs the backup task for `code` into `file`, answering the question with OK.
-bool backupThroughWizard(const QString &file, const char *which = "nextButton")
+bool backupThroughWizard(const QString &file)
 {
     Wizard w;
-    w.start();
-    if (!toTaskStep(w, "backupRadio") || !press(shown(w), which))
-        return false;
-    QWidget *backup = shown(w);
-    if (backup != static_cast<QWidget *>(w.backupWindow()))
+    QWidget *backup = walkTo(w, Step::Backup);
+    if (!backup)
         return false;
     child<QLineEdit>(backup, "fileBox")->setText(file);
     return press(backup, "nextButton") && buttonText(backup, "cancelButton") == u"完成";
@@ -242,9 +276,8 @@ private slots:
         Fixture f;
         Settings().setValue(QStringLiteral("machine/computername"), QStringLiteral("KASSE-2"));
         Wizard w;
-        w.start();
-        QVERIFY(press(shown(w), "nextButton"));
-        QWidget *server = shown(w);
+        QWidget *server = walkTo(w, Step::Server);
+        QVERIFY(server);
         auto *name = child<QComboBox>(server, "nameBox");
         QVERIFY(choose(server, "localRadio"));
         QCOMPARE(child<QLabel>(server, "nameLabel")->text(), QStringLiteral("计算机名："));
@@ -279,9 +312,8 @@ private slots:
         Settings().setServer(choice);
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(press(shown(w), "nextButton"));
-        QWidget *server = shown(w);
+        QWidget *server = walkTo(w, Step::Server);
+        QVERIFY(server);
         if (radio == u"localRadio")
             Settings().setValue(QStringLiteral("machine/computername"), name);
         if (!radio.isEmpty())
@@ -309,9 +341,8 @@ private slots:
         ScriptedPrompt prompt;
         SocketProbe probe;
         Wizard w(&probe);
-        w.start();
-        QVERIFY(press(shown(w), "nextButton"));
-        QWidget *server = shown(w);
+        QWidget *server = walkTo(w, Step::Server);
+        QVERIFY(server);
         QVERIFY(choose(server, "networkRadio"));
         child<QComboBox>(server, "nameBox")->setEditText(pg.host);
         QVERIFY(press(server, "nextButton"));
@@ -333,12 +364,10 @@ private slots:
         Fixture f(backend);
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "createRadio"));
+        QWidget *create = walkTo(w, Step::Create);
+        QVERIFY(create);
         // The catalogue is made when missing.
         QVERIFY(f.server().exists(QStringLiteral("system")));
-        QWidget *create = shown(w);
-        QCOMPARE(create, static_cast<QWidget *>(w.createWindow()));
         QCOMPARE(create->windowTitle(), QStringLiteral("帐套管理"));
         QCOMPARE(create->size(), QSize(300, 312));
         QCOMPARE(child<QGroupBox>(create, "newSetGroup")->title(), QStringLiteral("输入新建帐套的基本信息"));
@@ -401,9 +430,8 @@ private slots:
         QVERIFY(AccountSets(f.choice()).create(newSet(QStringLiteral("TAKEN"), QStringLiteral("已有"))));
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "createRadio"));
-        QWidget *create = shown(w);
+        QWidget *create = walkTo(w, Step::Create);
+        QVERIFY(create);
         type(create, "codeEdit", code);
         type(create, "nameEdit", name);
         type(create, "adminEdit", admin);
@@ -423,9 +451,8 @@ private slots:
         QVERIFY(AccountSets(f.choice()).create(newSet(QStringLiteral("ABC"), QStringLiteral("已有"))));
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "createRadio"));
-        QWidget *create = shown(w);
+        QWidget *create = walkTo(w, Step::Create);
+        QVERIFY(create);
         QApplication::setActiveWindow(create);
         auto *code = child<QLineEdit>(create, "codeEdit");
         auto *name = child<QLineEdit>(create, "nameEdit");
@@ -469,9 +496,8 @@ private slots:
         QVERIFY(sets.create(newSet(QStringLiteral("Second"), QStringLiteral("二号"))));
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "deleteRadio"));
-        QWidget *choice = shown(w);
+        QWidget *choice = walkTo(w, Step::SetChoice);
+        QVERIFY(choice);
         QCOMPARE(choice, static_cast<QWidget *>(w.setChoiceWindow()));
         QCOMPARE(choice->windowTitle(), QStringLiteral("选择帐套"));
         QCOMPARE(choice->size(), QSize(292, 285));
@@ -523,10 +549,8 @@ private slots:
         f.connect(QStringLiteral("Busy"), QStringLiteral("clerk"));
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "deleteRadio"));
-        QVERIFY(press(shown(w), "nextButton"));
-        QWidget *remove = shown(w);
+        QWidget *remove = walkTo(w, Step::Delete);
+        QVERIFY(remove);
         QVERIFY(press(remove, "nextButton"));
         QCOMPARE(prompt.entries().size(), 2);
         QCOMPARE(prompt.entries().last().kind, Prompt::Kind::Error);
@@ -547,10 +571,8 @@ private slots:
         {
             ScriptedPrompt prompt;
             Wizard w;
-            w.start();
-            QVERIFY(toTaskStep(w, "backupRadio"));
-            QVERIFY(press(shown(w), "nextButton"));
-            QWidget *backup = shown(w);
+            QWidget *backup = walkTo(w, Step::Backup);
+            QVERIFY(backup);
             QCOMPARE(backup, static_cast<QWidget *>(w.backupWindow()));
             QCOMPARE(backup->windowTitle(), QStringLiteral("数据备份"));
             QCOMPARE(backup->size(), QSize(292, 285));
@@ -602,10 +624,8 @@ private slots:
         QCOMPARE(DataFiles::backupDir(), folder);
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "backupRadio"));
-        QVERIFY(press(shown(w), "nextButton"));
-        QWidget *backup = shown(w);
+        QWidget *backup = walkTo(w, Step::Backup);
+        QVERIFY(backup);
         QString title, directory, proposed;
         QStringList filters;
         QTimer::singleShot(0, this, [&] {
@@ -628,10 +648,8 @@ private slots:
 
         // The restore window's file button; a cancelled dialog keeps the file chosen before.
         Wizard again;
-        again.start();
-        QVERIFY(toTaskStep(again, "restoreRadio"));
-        QVERIFY(press(shown(again), "nextButton"));
-        QWidget *restore = shown(again);
+        QWidget *restore = walkTo(again, Step::Restore);
+        QVERIFY(restore);
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
@@ -662,10 +680,8 @@ private slots:
         QVERIFY(addOperator(sets.server(), QStringLiteral("Shop"), 2, QStringLiteral("later")));
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "restoreRadio"));
-        QVERIFY(press(shown(w), "nextButton"));
-        QWidget *restore = shown(w);
+        QWidget *restore = walkTo(w, Step::Restore);
+        QVERIFY(restore);
         QCOMPARE(restore, static_cast<QWidget *>(w.restoreWindow()));
         QCOMPARE(restore->windowTitle(), QStringLiteral("数据恢复"));
         QCOMPARE(restore->size(), QSize(292, 285));
@@ -703,10 +719,8 @@ private slots:
         QVERIFY(sets.server().drop(QStringLiteral("Shop")));
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "restoreRadio"));
-        QVERIFY(press(shown(w), "nextButton"));
-        QWidget *restore = shown(w);
+        QWidget *restore = walkTo(w, Step::Restore);
+        QVERIFY(restore);
         child<QLineEdit>(restore, "fileBox")->setText(file);
         QVERIFY(press(restore, "nextButton"));
         QCOMPARE(said(prompt), (QStringList{tip("确定要恢复数据库吗?)"), tip("数据库恢复完成！")}));
@@ -743,10 +757,8 @@ private slots:
         QVERIFY(addOperator(sets.server(), QStringLiteral("Shop"), 2, QStringLiteral("kept")));
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "restoreRadio"));
-        QVERIFY(press(shown(w), "nextButton"));
-        QWidget *restore = shown(w);
+        QWidget *restore = walkTo(w, Step::Restore);
+        QVERIFY(restore);
         child<QLineEdit>(restore, "fileBox")->setText(file.isEmpty() ? QString() : dir.filePath(file));
         QVERIFY(press(restore, "nextButton"));
         QStringList got = said(prompt);
@@ -765,9 +777,8 @@ private slots:
         Fixture f;
         ScriptedPrompt prompt;
         Wizard w;
-        w.start();
-        QVERIFY(toTaskStep(w, "backupRadio"));
-        QWidget *choice = shown(w);
+        QWidget *choice = walkTo(w, Step::SetChoice);
+        QVERIFY(choice);
         QCOMPARE(gridColumn(choice, 0), QStringList());
         QVERIFY(press(choice, "nextButton"));
         QCOMPARE(said(prompt), QStringList{info("请选择数据库名称！")});
@@ -776,34 +787,27 @@ private slots:
 
     void closingAnyStepEndsTheRun_data()
     {
-        QTest::addColumn<QString>("task");
-        QTest::addColumn<int>("steps");
+        QTest::addColumn<Step>("step");
         QTest::addColumn<QString>("how");
-        QTest::newRow("task window, cancel") << "createRadio" << 0 << "cancel";
-        QTest::newRow("task window, close") << "createRadio" << 0 << "close";
-        QTest::newRow("server window, close") << "createRadio" << 1 << "close";
-        QTest::newRow("create window, cancel") << "createRadio" << 2 << "cancel";
-        QTest::newRow("set choice, escape") << "deleteRadio" << 2 << "escape";
-        QTest::newRow("delete window, close") << "deleteRadio" << 3 << "close";
+        QTest::newRow("task window, cancel") << Step::Task << "cancel";
+        QTest::newRow("task window, close") << Step::Task << "close";
+        QTest::newRow("server window, close") << Step::Server << "close";
+        QTest::newRow("create window, cancel") << Step::Create << "cancel";
+        QTest::newRow("set choice, escape") << Step::SetChoice << "escape";
+        QTest::newRow("delete window, close") << Step::Delete << "close";
+        QTest::newRow("backup window, cancel") << Step::Backup << "cancel";
+        QTest::newRow("restore window, close") << Step::Restore << "close";
     }
     void closingAnyStepEndsTheRun()
     {
-        QFETCH(QString, task);
-        QFETCH(int, steps);
+        QFETCH(Step, step);
         QFETCH(QString, how);
         Fixture f;
         QVERIFY(AccountSets(f.choice()).create(newSet(QStringLiteral("Shop"), QStringLiteral("门店"))));
         ScriptedPrompt prompt;
         Wizard w;
         QSignalSpy ended(&w, &Wizard::finished);
-        w.start();
-        QVERIFY(choose(shown(w), qPrintable(task)));
-        for (int i = 0; i < steps; ++i) {
-            if (i == 1)
-                QVERIFY(choose(shown(w), "localRadio"));
-            QVERIFY(press(shown(w), "nextButton"));
-        }
-        QWidget *window = shown(w);
+        QWidget *window = walkTo(w, step);
         QVERIFY(window);
         if (how == u"cancel")
             QVERIFY(press(window, "cancelButton"));

@@ -6,7 +6,7 @@
 #include "client/trade/PurchaseDocuments.h"
 #include "client/session/ClientStyle.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "tests/client/documents/DocumentFixture.h"
+#include "tests/engine/documents/DocumentFixture.h"
 #include "tests/client/documents/WindowDriver.h"
 
 #include <QCalendarWidget>

@@ -12,7 +12,7 @@
 #include "engine/trade/TradeKinds.h"
 #include "engine/warehouse/WarehouseKinds.h"
 #include "tests/client/documents/Shots.h"
-#include "tests/client/documents/StockDocuments.h"
+#include "tests/engine/documents/StockDocuments.h"
 #include "tests/client/documents/WindowDriver.h"
 
 #include <QLabel>

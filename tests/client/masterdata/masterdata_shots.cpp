@@ -109,6 +109,9 @@ int main(int argc, char **argv)
         w.runCommand(2);
         save(&w, folder, QStringLiteral("goods-record-editing"));
         w.runCommand(5);
+        w.runCommand(1);
+        save(&w, folder, QStringLiteral("goods-record-adding"));
+        w.runCommand(5);
         w.goodsPages()->setCurrentIndex(1);
         save(&w, folder, QStringLiteral("goods-colours"));
         w.goodsPages()->setCurrentIndex(2);
@@ -120,10 +123,18 @@ int main(int argc, char **argv)
         grid->edit(cell);
         save(&w, folder, QStringLiteral("goods-materials-adding"));
         w.runCommand(5);
+        w.goodsPages()->setCurrentIndex(3);
+        save(&w, folder, QStringLiteral("goods-barcodes"));
+        w.goodsPages()->setCurrentIndex(0);
         w.leftTabs()->setCurrentIndex(0);
         w.runCommand(1);
         save(&w, folder, QStringLiteral("goods-type-adding"));
         w.runCommand(5);
+        w.typePages()->setCurrentIndex(1);
+        w.runCommand(1);
+        save(&w, folder, QStringLiteral("goods-type-sizes-adding"));
+        w.runCommand(5);
+        w.typePages()->setCurrentIndex(0);
         w.close();
     }
     for (const CategoryDescription &d : CategoryDescriptions::all()) {
@@ -142,10 +153,19 @@ int main(int argc, char **argv)
         w.resize(1000, 640);
         w.show();
         save(&w, folder, QStringLiteral("sizes-groups"));
+        w.runCommand(1);
+        save(&w, folder, QStringLiteral("sizes-group-adding"));
+        w.runCommand(5);
         w.groupPages()->setCurrentIndex(1);
         save(&w, folder, QStringLiteral("sizes-group-sizes"));
+        w.runCommand(1);
+        save(&w, folder, QStringLiteral("sizes-group-sizes-adding"));
+        w.runCommand(5);
         w.leftTabs()->setCurrentIndex(1);
         save(&w, folder, QStringLiteral("sizes-sizes"));
+        w.runCommand(2);
+        save(&w, folder, QStringLiteral("sizes-size-editing"));
+        w.runCommand(5);
         w.close();
     }
     {

@@ -7,7 +7,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "tests/client/reports/PivotFixture.h"
+#include "tests/engine/reports/PivotFixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "engine/reports/PivotService.h"
 #include "engine/trade/TradeKinds.h"
 #include "engine/warehouse/WarehouseKinds.h"
-#include "tests/client/reports/PivotFixture.h"
+#include "tests/engine/reports/PivotFixture.h"
 
 #include <QTest>
 #include <QToolButton>

@@ -11,7 +11,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "tests/client/reports/PivotFixture.h"
+#include "tests/engine/reports/PivotFixture.h"
 
 #include <QAction>
 #include <QApplication>

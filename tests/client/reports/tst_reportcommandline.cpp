@@ -7,7 +7,7 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "tests/client/reports/PivotFixture.h"
+#include "tests/engine/reports/PivotFixture.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "engine/warehouse/WarehouseKinds.h"
 #include "platform/db/Money.h"
 #include "platform/db/SqlDialect.h"
-#include "tests/client/documents/DocumentFixture.h"
+#include "tests/engine/documents/DocumentFixture.h"
 
 #include <QFile>
 #include <QSqlQuery>

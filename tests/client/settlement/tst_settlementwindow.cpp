@@ -16,7 +16,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/ScriptedPrompt.h"
-#include "tests/client/documents/DocumentFixture.h"
+#include "tests/engine/documents/DocumentFixture.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 #include "client/warehouse/WarehouseDocuments.h"
 #include "engine/warehouse/WarehouseKinds.h"
 #include "tests/client/documents/WindowDriver.h"
-#include "tests/client/documents/StockOnHand.h"
+#include "tests/engine/documents/StockOnHand.h"
 
 #include <QLabel>
 #include <QTabWidget>
