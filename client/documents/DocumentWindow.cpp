@@ -818,5 +818,5 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         m_dm->setCriteriaSource(m_d.windowName, nullptr);
     closeDatasets();
     setPostButtons(true);
-    sendState(1);
+    sendState(FrameState::NoWindow);
 }

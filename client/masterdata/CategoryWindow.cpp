@@ -111,7 +111,7 @@ void CategoryWindow::startEditing(MasterPage *page)
     setEditingCommands(true);
     page->inspector()->focusFirst();
     refreshStatus();
-    sendState(12);
+    sendState(FrameState::MasterEdited);
 }
 
 void CategoryWindow::finishEditing(MasterPage *page)
@@ -121,7 +121,7 @@ void CategoryWindow::finishEditing(MasterPage *page)
     setEditingCommands(false);
     refreshStatus();
     attachList();
-    sendState(13);
+    sendState(FrameState::MasterSaved);
 }
 
 void CategoryWindow::add()

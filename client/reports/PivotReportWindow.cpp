@@ -202,13 +202,13 @@ void PivotReportWindow::showEvent(QShowEvent *event)
         Prompt::error(r.message(), this);
     showStackedTitles();
     attachNavigatorView(m_grid);
-    sendState(5);
+    sendState(FrameState::Report);
 }
 
 void PivotReportWindow::closeEvent(QCloseEvent *event)
 {
     if (m_d.sendsCloseState)
-        sendState(1);
+        sendState(FrameState::NoWindow);
     BusinessWindow::closeEvent(event);
 }
 

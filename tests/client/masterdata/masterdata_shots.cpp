@@ -106,24 +106,24 @@ int main(int argc, char **argv)
         c.dm.dataset(QStringLiteral("wwTable2"))->locate(QStringLiteral("GoodType"), QStringLiteral("衬衫"));
         w.leftTabs()->setCurrentIndex(1);
         save(&w, folder, QStringLiteral("goods-record"));
-        w.runCommand(2);
+        w.runCommand(EditCommands::Modify);
         save(&w, folder, QStringLiteral("goods-record-editing"));
-        w.runCommand(5);
+        w.runCommand(EditCommands::Cancel);
         w.goodsPages()->setCurrentIndex(1);
         save(&w, folder, QStringLiteral("goods-colours"));
         w.goodsPages()->setCurrentIndex(2);
         save(&w, folder, QStringLiteral("goods-materials"));
-        w.runCommand(1);
+        w.runCommand(EditCommands::Add);
         DataGrid *grid = w.materialGrid();
         const QModelIndex cell = grid->model()->index(grid->model()->rowCount() - 1, 1);
         grid->setCurrentIndex(cell);
         grid->edit(cell);
         save(&w, folder, QStringLiteral("goods-materials-adding"));
-        w.runCommand(5);
+        w.runCommand(EditCommands::Cancel);
         w.leftTabs()->setCurrentIndex(0);
-        w.runCommand(1);
+        w.runCommand(EditCommands::Add);
         save(&w, folder, QStringLiteral("goods-type-adding"));
-        w.runCommand(5);
+        w.runCommand(EditCommands::Cancel);
         w.close();
     }
     for (const CategoryDescription &d : CategoryDescriptions::all()) {
