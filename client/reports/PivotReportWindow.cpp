@@ -2,7 +2,6 @@
 
 #include "engine/data/DataModule.h"
 #include "client/frame/CriteriaStrip.h"
-#include "client/frame/DatePicker.h"
 #include "engine/documents/SizeHeadings.h"
 #include "client/reports/DrillDownList.h"
 #include "client/reports/PivotResultModel.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/Prompt.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -56,9 +54,7 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
     m_header = new CriteriaStrip(m_d.headerCriteria, m_dm, this);
     m_header->setObjectName(QStringLiteral("HeaderCriteria"));
     // The header strip only holds criteria; search and clear sit in the goods box.
-    for (const char *name : {"SearchButton", "ClearButton"})
-        if (auto *b = m_header->findChild<QToolButton *>(QString::fromLatin1(name)))
-            b->hide();
+    m_header->setButtonsVisible(false);
     auto *box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("GoodsBox"));
     auto *boxLayout = new QHBoxLayout(box);
@@ -105,16 +101,7 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
     layout->addWidget(status);
 
     // Any header criterion marks the result stale; goods criteria do not.
-    for (const CriterionDescription &c : m_d.headerCriteria) {
-        for (const QString &name : {c.name, c.toName}) {
-            if (name.isEmpty())
-                continue;
-            if (auto *combo = m_header->findChild<QComboBox *>(name))
-                connect(combo, &QComboBox::currentTextChanged, this, [this] { m_changed = true; });
-            else if (auto *date = m_header->findChild<DatePicker *>(name))
-                connect(date, &DatePicker::valueEdited, this, [this] { m_changed = true; });
-        }
-    }
+    connect(m_header, &CriteriaStrip::edited, this, [this] { m_changed = true; });
     connect(m_goods, &CriteriaStrip::searchRequested, this, &PivotReportWindow::search);
     connect(m_goods, &CriteriaStrip::cleared, this, &PivotReportWindow::clearGoods);
     connect(m_grid, &DataGrid::currentSourceRowChanged, this, [this](int row) {
@@ -173,18 +160,20 @@ QString PivotReportWindow::criterionText(const QString &control) const
 
 PivotCriteria PivotReportWindow::pivotCriteria() const
 {
+    const CriteriaValues chosen = m_header->values();
     PivotCriteria c;
-    c.from = m_header->criterionDate(m_d.dateFrom);
-    c.to = m_header->criterionDate(m_d.dateTo);
+    c.from = chosen.date(m_d.dateFrom);
+    c.to = chosen.date(m_d.dateTo);
     for (auto it = m_d.headerColumns.cbegin(); it != m_d.headerColumns.cend(); ++it)
-        c.header.insert(it.value(), m_header->criterionText(it.key()));
+        c.header.insert(it.value(), chosen.text(it.key()));
     return c;
 }
 
 GoodsCriteria PivotReportWindow::goods() const
 {
-    return {m_goods->criterionText(m_d.goodsControl), m_goods->criterionText(m_d.colourControl),
-            m_goods->criterionText(m_d.brandControl), m_goods->criterionText(m_d.kindControl)};
+    const CriteriaValues chosen = m_goods->values();
+    return {chosen.text(m_d.goodsControl), chosen.text(m_d.colourControl), chosen.text(m_d.brandControl),
+            chosen.text(m_d.kindControl)};
 }
 
 QString PivotReportWindow::statusText(int panel) const { return m_status[panel == 0 ? 0 : 1]->text(); }
