@@ -1,6 +1,7 @@
 #include "client/reports/PivotReportWindow.h"
 
 #include "engine/data/DataModule.h"
+#include "client/frame/BackgroundWork.h"
 #include "client/frame/CriteriaStrip.h"
 #include "engine/documents/SizeHeadings.h"
 #include "client/reports/DrillDownList.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QStyle>
 #include <QGuiApplication>
@@ -28,7 +28,6 @@
 #include <QProgressDialog>
 #include <QSqlError>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <atomic>
@@ -213,31 +212,27 @@ db::Result PivotReportWindow::runPivot(const PivotCriteria &criteria, PivotResul
 
     const QString source = m_dm->database().connectionName();
     const PivotFamily &family = *m_d.family;
-    db::Result outcome;
     PivotResult rows;
-    QThread *worker = QThread::create([&, source] {
-        const QString name = source + QStringLiteral("-pivot");
-        {
-            QSqlDatabase d = QSqlDatabase::cloneDatabase(source, name);
-            if (!d.open()) {
-                outcome = db::Result::fromSqlError(d.lastError());
-            } else {
-                outcome = PivotService::run(d, family, criteria, &rows, [&](int step, int) {
-                    QMetaObject::invokeMethod(&progress, [&progress, step] { progress.setValue(step); },
-                                              Qt::QueuedConnection);
-                    return !cancelled.load();
-                });
-                d.close();
+    const db::Result outcome = BackgroundWork::run(
+        [&](const BackgroundWork::Step &step) {
+            db::Result r;
+            const QString name = source + QStringLiteral("-pivot");
+            {
+                QSqlDatabase d = QSqlDatabase::cloneDatabase(source, name);
+                if (!d.open()) {
+                    r = db::Result::fromSqlError(d.lastError());
+                } else {
+                    r = PivotService::run(d, family, criteria, &rows, [&](int reached, int) {
+                        step(reached);
+                        return !cancelled.load();
+                    });
+                    d.close();
+                }
             }
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
-    QEventLoop loop;
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
+            QSqlDatabase::removeDatabase(name);
+            return r;
+        },
+        [&progress](int reached) { progress.setValue(reached); });
     if (outcome.ok())
         *result = std::move(rows);
     return outcome;
