@@ -49,8 +49,6 @@ namespace {
 const QColor kAudited(230, 255, 255);
 const QColor kPosted(254, 232, 226);
 
-bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
-
 QString text(const QVariant &v) { return Dataset::valueText(v); }
 
 }  // namespace
@@ -560,7 +558,7 @@ void DocumentWindow::save()
     if (m_panel->isUntouchedNewLine())
         m_lines->cancel();
     for (const DocumentKind::Required &r : m_d.kind.required) {
-        if (isEmptyValue(r.onLine ? m_lines->value(r.field) : m_header->value(r.field))) {
+        if (Dataset::isBlank(r.onLine ? m_lines->value(r.field) : m_header->value(r.field))) {
             Prompt::info(r.message, Prompt::defaultCaption(), this);
             return;
         }
