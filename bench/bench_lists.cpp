@@ -27,8 +27,9 @@
 #include "bench/BenchFigures.h"
 #include "bench/BenchServer.h"
 #include "bench/SyntheticAccountSet.h"
-#include "engine/data/CriteriaSource.h"
+#include "engine/data/CriteriaValues.h"
 #include "engine/data/DataModule.h"
+#include "engine/data/DayBounds.h"
 #include "client/frame/DatasetModel.h"
 #include "engine/documents/DocumentLifecycle.h"
 #include "engine/documents/DocumentStore.h"
@@ -64,15 +65,15 @@ const QString kList = QStringLiteral("wwTable35");
 const int kScreenRows = 30;
 const QString kWindow = QStringLiteral("TForm17");
 
-// The receipt window's search controls: empty, or one day.
-struct Criteria : CriteriaSource {
-    QDate from, to;
-    QString criterionText(const QString &) const override { return {}; }
-    QDate criterionDate(const QString &c) const override
-    {
-        return c == u"wwDBDateTimePicker2" ? from : c == u"wwDBDateTimePicker3" ? to : QDate();
-    }
-};
+// The receipt window's search controls holding one day.
+CriteriaValues oneDay(QDate day)
+{
+    CriteriaValues c;
+    c.dates.insert(QStringLiteral("wwDBDateTimePicker2"), day);
+    c.dates.insert(QStringLiteral("wwDBDateTimePicker3"), day);
+    return c;
+}
+const QDate kDay(2025, 3, 15);
 
 [[noreturn]] void die(const char *what, const QString &detail)
 {
@@ -146,7 +147,7 @@ struct BareList {
     {
         binds = {0, 1};
         if (day)
-            binds << QStringLiteral("2025-03-15") << QStringLiteral("2025-03-16");
+            binds << dayBounds(db::SqlDialect::of(d), kDay, kDay);
     }
     // The first screen's values, then the count and sums.
     int open(bool withSums)
@@ -265,8 +266,6 @@ void lists(const Backend &b, int headers, int rounds)
         DataModule dm;
         if (const db::Result r = dm.connectAccountSet(); !r)
             die("connect", r.message());
-        Criteria criteria;
-        dm.setCriteriaSource(kWindow, &criteria);
         Dataset *list = dm.dataset(kList);
         declareTotals(list);
         firstRows(b, dm, list, rounds);
@@ -289,7 +288,7 @@ void lists(const Backend &b, int headers, int rounds)
         opened(QStringLiteral("list_open_1m"), full);
         const int all = list->rowCount();
 
-        criteria.from = criteria.to = QDate(2025, 3, 15);
+        dm.setListCriteria(kWindow, oneDay(kDay));
         BareList day(dm.database(), true);
         opened(QStringLiteral("list_filter_day_1m"), day);
         const int found = list->rowCount();
@@ -297,7 +296,7 @@ void lists(const Backend &b, int headers, int rounds)
             die("day filter", QStringLiteral("the list and the bare query disagree"));
         std::fprintf(stderr, "  one day: %d of %d rows listed\n", found, all);
         list->close();
-        dm.setCriteriaSource(kWindow, nullptr);
+        dm.setListCriteria(kWindow, {});
     }
     server->drop(database);
 }
@@ -309,8 +308,6 @@ int peakChild(const QString &side)
         DataModule dm;
         if (const db::Result r = dm.connectAccountSet(); !r)
             die("connect", r.message());
-        Criteria criteria;
-        dm.setCriteriaSource(kWindow, &criteria);
         Dataset *list = dm.dataset(kList);
         declareTotals(list);
         openCounted(list);

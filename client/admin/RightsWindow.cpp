@@ -35,6 +35,7 @@ const QStringList kHidden = {"clientid", "usedflag", "superflag", "department", 
 const QStringList kInput = {"no", "clientname", "password", "unauditflag", "department", "oversellflag"};
 
 // The window's own commands beside 增加..取消 (Button1-5, from MasterWindow).
+enum RightsCommand : int { ShowStatus = 6, AttachList = 7, SetCaptions = 10, CreateRights = 11 };
 struct ExtraCommand {
     int number;
     QString caption;
@@ -51,10 +52,10 @@ RightsWindow::RightsWindow(DataModule *dm, QWidget *parent)
     useDatasets({kOperators, kDepartments, kMenu, kRights});
 
     const ExtraCommand extras[] = {
-        {6, QStringLiteral("状态栏"), &RightsWindow::showStatus},
-        {7, QStringLiteral("数据顺序"), &RightsWindow::attachList},
-        {10, QString(), &RightsWindow::setCaptions},
-        {11, QString(), &RightsWindow::createRights},
+        {ShowStatus, QStringLiteral("状态栏"), &RightsWindow::showStatus},
+        {AttachList, QStringLiteral("数据顺序"), &RightsWindow::attachList},
+        {SetCaptions, QString(), &RightsWindow::setCaptions},
+        {CreateRights, QString(), &RightsWindow::createRights},
     };
     for (const ExtraCommand &c : extras) {
         QAction *a = command(c.number);
@@ -160,9 +161,9 @@ void RightsWindow::opened()
     setOperatorEditable(false);
     showOperator();
     loadRights();
-    runCommand(6);
-    runCommand(7);
-    runCommand(10);
+    runCommand(ShowStatus);
+    runCommand(AttachList);
+    runCommand(SetCaptions);
     OversellGuard::Policy policy = OversellGuard::Policy::Allow;
     if (const db::Result r = OversellGuard::policy(dataModule()->database(), &policy); !r)
         Prompt::error(r.message(), this);
@@ -246,7 +247,7 @@ void RightsWindow::add()
     if (QWidget *name = m_editor->editorWidget(QStringLiteral("clientname")))
         name->setFocus();
     attachNavigator(nullptr);
-    sendState(12);
+    sendState(FrameState::MasterEdited);
 }
 
 void RightsWindow::modify()
@@ -274,7 +275,7 @@ void RightsWindow::modify()
         m_rightsGrid->setFocus();
     }
     setEditingCommands(true);
-    sendState(12);
+    sendState(FrameState::MasterEdited);
 }
 
 void RightsWindow::remove()
@@ -356,7 +357,7 @@ void RightsWindow::finishOperator()
     setEditingCommands(false);
     m_list->setFocus();
     attachList();
-    sendState(13);
+    sendState(FrameState::MasterSaved);
 }
 
 void RightsWindow::finishRights()
@@ -366,11 +367,11 @@ void RightsWindow::finishRights()
     m_rightsGrid->setEditable(false);
     setEditingCommands(false);
     attachList();
-    sendState(8);
+    sendState(FrameState::ModifyOnly);
 }
 
 void RightsWindow::tabChanged(QTabWidget *tabs, int index)
 {
     if (tabs == m_right)
-        sendState(index == 0 ? 13 : 8);
+        sendState(index == 0 ? FrameState::MasterSaved : FrameState::ModifyOnly);
 }

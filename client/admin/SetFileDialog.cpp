@@ -1,19 +1,18 @@
 #include "client/admin/SetFileDialog.h"
 
 #include "engine/data/DataModule.h"
+#include "client/frame/BackgroundWork.h"
 #include "client/session/DialogParts.h"
 #include "platform/ui/Prompt.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -108,14 +107,8 @@ db::Result SetFileDialog::runInBackground(const std::function<db::Result()> &wor
         w->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    db::Result result;
-    QEventLoop loop;
-    QThread *thread = QThread::create([&result, work] { result = work(); });
-    connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    thread->wait();
-    delete thread;
+    const db::Result result =
+        BackgroundWork::run([&work](const BackgroundWork::Step &) { return work(); }, {}, BackgroundWork::Input::Blocked);
 
     QApplication::restoreOverrideCursor();
     for (QWidget *w : {static_cast<QWidget *>(m_ok), static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_browse)})

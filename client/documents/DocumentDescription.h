@@ -3,6 +3,7 @@
 // kind (tables, numbering, texts, stock notes), the datasets, captions,
 // criteria, columns, header editors, command numbers and print texts.
 // DocumentWindow reads nothing else.
+#include "client/frame/CommandNumbers.h"
 #include "client/frame/GridColumn.h"
 #include "client/frame/CriteriaStrip.h"
 #include "engine/documents/DocumentKind.h"
@@ -78,9 +79,9 @@ struct DocumentDescription {
 
     QString makerLabel = QStringLiteral("制单:");  // the list's status panel over the employee
     // The main window's state commands for the list tab, the document tab and editing.
-    int listState = 2;
-    int documentState = 3;
-    int editingState = 4;
+    int listState = FrameState::DocumentList;
+    int documentState = FrameState::DocumentDetail;
+    int editingState = FrameState::DocumentEdited;
 
     int commandNumber(Command command) const
     {

@@ -49,8 +49,6 @@ namespace {
 const QColor kAudited(230, 255, 255);
 const QColor kPosted(254, 232, 226);
 
-bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
-
 QString text(const QVariant &v) { return Dataset::valueText(v); }
 
 }  // namespace
@@ -64,7 +62,8 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
     if (m_lines)
         LineWriteGuard::install(*m_lines, m_d.kind, m_dm);
     m_warehouses = m_dm->dataset(QStringLiteral("wwTable112"));
-    m_dm->setCriteriaSource(m_d.windowName, this);
+    // The lists open before the strip exists: no criterion until a search.
+    m_dm->setListCriteria(m_d.windowName, {});
     // The data module announces the storing of a line of this window's kind.
     connect(m_dm, &DataModule::detailPosting, this, [this](const QString &window, bool before) {
         if (window == objectName())
@@ -127,7 +126,7 @@ DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *
 DocumentWindow::~DocumentWindow()
 {
     if (m_dm)
-        m_dm->setCriteriaSource(m_d.windowName, nullptr);
+        m_dm->setListCriteria(m_d.windowName, {});
     if (!m_closed)
         closeDatasets();
 }
@@ -362,6 +361,8 @@ void DocumentWindow::refreshList()
 {
     if (m_header->isEditing())
         return;
+    // The list shows what the strip holds now.
+    m_dm->setListCriteria(m_d.windowName, m_criteria->values());
     m_header->refresh();
     refreshStatus(false);
 }
@@ -372,17 +373,6 @@ void DocumentWindow::refreshCurrent()
         return;
     m_header->refreshRow(m_header->currentKey());
     refreshStatus(false);
-}
-
-// The lists open before the strip exists; until then no criterion filters.
-QString DocumentWindow::criterionText(const QString &control) const
-{
-    return m_criteria ? m_criteria->criterionText(control) : QString();
-}
-
-QDate DocumentWindow::criterionDate(const QString &control) const
-{
-    return m_criteria ? m_criteria->criterionDate(control) : QDate();
 }
 
 void DocumentWindow::attachCurrentNavigator()
@@ -568,7 +558,7 @@ void DocumentWindow::save()
     if (m_panel->isUntouchedNewLine())
         m_lines->cancel();
     for (const DocumentKind::Required &r : m_d.kind.required) {
-        if (isEmptyValue(r.onLine ? m_lines->value(r.field) : m_header->value(r.field))) {
+        if (Dataset::isBlank(r.onLine ? m_lines->value(r.field) : m_header->value(r.field))) {
             Prompt::info(r.message, Prompt::defaultCaption(), this);
             return;
         }
@@ -815,8 +805,8 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         return;
     m_closed = true;
     if (m_dm)
-        m_dm->setCriteriaSource(m_d.windowName, nullptr);
+        m_dm->setListCriteria(m_d.windowName, {});
     closeDatasets();
     setPostButtons(true);
-    sendState(1);
+    sendState(FrameState::NoWindow);
 }

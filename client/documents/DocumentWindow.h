@@ -5,7 +5,6 @@
 // its commands through the numbered actions the description lists; the
 // window speaks through Prompt and writes through its datasets and the
 // document services.
-#include "engine/data/CriteriaSource.h"
 #include "engine/data/DataModule.h"
 #include "client/documents/DocumentDescription.h"
 #include "engine/documents/FlagCommand.h"
@@ -28,7 +27,7 @@ class QMenu;
 class QPrinter;
 class QTabWidget;
 
-class DocumentWindow : public BusinessWindow, public CriteriaSource {
+class DocumentWindow : public BusinessWindow {
     Q_OBJECT
 public:
     enum class Mode { Browsing, Adding, Editing };
@@ -44,9 +43,6 @@ public:
     bool showRecord(qint64 id) override;
     // The window is as large as the screen.
     QSize sizeHint() const override;
-
-    QString criterionText(const QString &control) const override;
-    QDate criterionDate(const QString &control) const override;
 
     // Parts the tests and the main window reach.
     QTabWidget *tabs() const { return m_tabs; }

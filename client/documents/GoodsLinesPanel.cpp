@@ -25,8 +25,6 @@
 
 namespace {
 
-bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
-
 QString text(const QVariant &v) { return Dataset::valueText(v); }
 
 }  // namespace
@@ -182,7 +180,7 @@ bool GoodsLinesPanel::finishLine()
         m_lines->edit();
     if (!m_lines->isEditing())
         return true;
-    if (!isEmptyValue(m_lines->value(QStringLiteral("colorno"))) && !isEmptyValue(m_lines->value(QStringLiteral("name"))))
+    if (!Dataset::isBlank(m_lines->value(QStringLiteral("colorno"))) && !Dataset::isBlank(m_lines->value(QStringLiteral("name"))))
         return m_lines->post();
     m_lines->cancel();
     return true;
@@ -347,7 +345,7 @@ void GoodsLinesPanel::enterPressed()
     if (!m_entering || !current.isValid())
         return;
     const DocumentDescription::Column &column = m_model->column(current.column());
-    if (column.pick && isEmptyValue(m_model->rawValue(current.row(), current.column()))) {
+    if (column.pick && Dataset::isBlank(m_model->rawValue(current.row(), current.column()))) {
         if (column.field == u"goodsid")
             pickGoods({});
         else

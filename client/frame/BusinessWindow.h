@@ -6,6 +6,7 @@
 // commands carries out a toolbar command (commandNumber). The window reaches
 // the main window only through the Shell it was handed.
 #include "client/frame/ChildCommands.h"
+#include "client/frame/CommandNumbers.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -104,28 +104,31 @@ CriteriaStrip::CriteriaStrip(const QList<CriterionDescription> &criteria, DataMo
             strip->addWidget(to);
             m_controls.insert(c.name, from);
             m_controls.insert(c.toName, to);
+            for (DatePicker *picker : {from, to})
+                connect(picker, &DatePicker::valueEdited, this, &CriteriaStrip::edited);
             continue;
         }
         QComboBox *combo = criterionCombo(c, dm, this);
         strip->addWidget(combo);
         m_controls.insert(c.name, combo);
+        connect(combo, &QComboBox::currentTextChanged, this, &CriteriaStrip::edited);
     }
-    auto *search = new QToolButton(this);
-    search->setObjectName(QStringLiteral("SearchButton"));
-    search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    search->setToolTip(QStringLiteral("执行查询"));
-    auto *clearButton = new QToolButton(this);
-    clearButton->setObjectName(QStringLiteral("ClearButton"));
-    clearButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    clearButton->setToolTip(QStringLiteral("取消选择"));
-    strip->addWidget(search);
-    strip->addWidget(clearButton);
+    m_search = new QToolButton(this);
+    m_search->setObjectName(QStringLiteral("SearchButton"));
+    m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_search->setToolTip(QStringLiteral("执行查询"));
+    m_clear = new QToolButton(this);
+    m_clear->setObjectName(QStringLiteral("ClearButton"));
+    m_clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    m_clear->setToolTip(QStringLiteral("取消选择"));
+    strip->addWidget(m_search);
+    strip->addWidget(m_clear);
     strip->addStretch(1);
-    connect(search, &QToolButton::clicked, this, [this] {
+    connect(m_search, &QToolButton::clicked, this, [this] {
         if (commitDates())
             emit searchRequested();
     });
-    connect(clearButton, &QToolButton::clicked, this, [this] {
+    connect(m_clear, &QToolButton::clicked, this, [this] {
         clear();
         emit cleared();
     });
@@ -147,6 +150,24 @@ bool CriteriaStrip::commitDates()
         if (auto *date = qobject_cast<DatePicker *>(w); date && !date->commit())
             return false;
     return true;
+}
+
+void CriteriaStrip::setButtonsVisible(bool visible)
+{
+    m_search->setVisible(visible);
+    m_clear->setVisible(visible);
+}
+
+CriteriaValues CriteriaStrip::values() const
+{
+    CriteriaValues v;
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+        if (auto *date = qobject_cast<DatePicker *>(it.value()))
+            v.dates.insert(it.key(), date->value());
+        else if (auto *combo = qobject_cast<QComboBox *>(it.value()))
+            v.texts.insert(it.key(), combo->currentText());
+    }
+    return v;
 }
 
 QString CriteriaStrip::criterionText(const QString &control) const

@@ -4,6 +4,7 @@
 // context menus, and switch the posting commands ("记帐", "反记帐") on or off.
 // The main window hands itself to every window it opens; a window without a
 // frame (tests, a window made on its own) has none and keeps to itself.
+// The state numbers are named in CommandNumbers.h (FrameState).
 class QMenu;
 
 class Shell {

@@ -1,9 +1,11 @@
 # Windows.
 target_sources(durora_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BackgroundWork.cpp ${CMAKE_CURRENT_LIST_DIR}/BackgroundWork.h
   ${CMAKE_CURRENT_LIST_DIR}/BusinessWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/BusinessWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/ChildCommands.h
   ${CMAKE_CURRENT_LIST_DIR}/ChildShortcuts.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildShortcuts.h
   ${CMAKE_CURRENT_LIST_DIR}/CloseQuestion.cpp ${CMAKE_CURRENT_LIST_DIR}/CloseQuestion.h
+  ${CMAKE_CURRENT_LIST_DIR}/CommandNumbers.h
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/CriteriaStrip.h
   ${CMAKE_CURRENT_LIST_DIR}/DataNotices.cpp ${CMAKE_CURRENT_LIST_DIR}/DataNotices.h
   ${CMAKE_CURRENT_LIST_DIR}/DatasetModel.cpp ${CMAKE_CURRENT_LIST_DIR}/DatasetModel.h

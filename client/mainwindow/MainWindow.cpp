@@ -348,9 +348,9 @@ void MainWindow::buildStateCommands()
     }
     // Button6 is the rights loader of the operator who logged in at start-up.
     auto *rights = new QAction(this);
-    rights->setObjectName(stateName(6));
+    rights->setObjectName(stateName(FrameState::LoadRights));
     connect(rights, &QAction::triggered, this, [this] { loadRights(m_dm.session().operatorId, false); });
-    m_stateCommands.insert(6, rights);
+    m_stateCommands.insert(FrameState::LoadRights, rights);
 }
 
 // --- what business windows ask of the frame ---------------------------------
@@ -708,9 +708,9 @@ void MainWindow::showEvent(QShowEvent *event)
     m_status->setText(StatusPanels::Operator, QStringLiteral("操作人员:") + s.operatorName);
     m_status->setText(StatusPanels::AccountName, QStringLiteral("帐套名称:") + s.accountName);
     m_status->setText(StatusPanels::AccountDate, QStringLiteral("帐套创建日期:") + s.accountDate);
-    sendState(6);
+    sendState(FrameState::LoadRights);
     setAllowed(Navigation::RightsItem, s.operatorId < 2);
-    sendState(1);
+    sendState(FrameState::NoWindow);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -1,5 +1,7 @@
 #include "client/mainwindow/StateCommands.h"
 
+#include "client/frame/CommandNumbers.h"
+
 #include <QHash>
 #include <array>
 
@@ -14,17 +16,17 @@ using Row = std::array<GroupState, 9>;
 const QHash<int, Row> &table()
 {
     static const QHash<int, Row> t = {
-        {1, {S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::On}},
-        {2, {S::On, S::On, S::Off, S::On, S::CanUnaudit, S::On, S::On, S::ByItem, S::On}},
-        {3, {S::On, S::On, S::Off, S::Off, S::Off, S::On, S::On, S::ByItem, S::On}},
-        {4, {S::On, S::Off, S::On, S::Off, S::Off, S::On, S::On, S::ByItem, S::On}},
-        {5, {S::On, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::On}},
-        {8, {S::Unchanged, S::ModifyOnly, S::Off, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged}},
-        {9, {S::Off, S::On, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::Unchanged}},
-        {11, {S::On, S::Off, S::Off, S::Off, S::Off, S::On, S::On, S::ByItem, S::On}},
-        {12, {S::Unchanged, S::Off, S::On, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged}},
-        {13, {S::Unchanged, S::On, S::Off, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged}},
-        {14, {S::On, S::On, S::Off, S::WithoutPosting, S::CanUnaudit, S::On, S::On, S::ByItem, S::On}},
+        {FrameState::NoWindow, {S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::On}},
+        {FrameState::DocumentList, {S::On, S::On, S::Off, S::On, S::CanUnaudit, S::On, S::On, S::ByItem, S::On}},
+        {FrameState::DocumentDetail, {S::On, S::On, S::Off, S::Off, S::Off, S::On, S::On, S::ByItem, S::On}},
+        {FrameState::DocumentEdited, {S::On, S::Off, S::On, S::Off, S::Off, S::On, S::On, S::ByItem, S::On}},
+        {FrameState::Report, {S::On, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::On}},
+        {FrameState::ModifyOnly, {S::Unchanged, S::ModifyOnly, S::Off, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged}},
+        {FrameState::MasterList, {S::Off, S::On, S::Off, S::Off, S::Off, S::Off, S::Off, S::Off, S::Unchanged}},
+        {FrameState::ReadOnlyDocument, {S::On, S::Off, S::Off, S::Off, S::Off, S::On, S::On, S::ByItem, S::On}},
+        {FrameState::MasterEdited, {S::Unchanged, S::Off, S::On, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged}},
+        {FrameState::MasterSaved, {S::Unchanged, S::On, S::Off, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged, S::Unchanged}},
+        {FrameState::DocumentListNoPosting, {S::On, S::On, S::Off, S::WithoutPosting, S::CanUnaudit, S::On, S::On, S::ByItem, S::On}},
     };
     return t;
 }
@@ -33,7 +35,10 @@ const QHash<int, Row> &table()
 
 const QList<int> &numbers()
 {
-    static const QList<int> n = {1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14};
+    static const QList<int> n = {FrameState::NoWindow,     FrameState::DocumentList,     FrameState::DocumentDetail,
+                                 FrameState::DocumentEdited, FrameState::Report,        FrameState::ModifyOnly,
+                                 FrameState::MasterList,   FrameState::ReadOnlyDocument, FrameState::MasterEdited,
+                                 FrameState::MasterSaved,  FrameState::DocumentListNoPosting};
     return n;
 }
 

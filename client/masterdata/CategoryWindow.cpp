@@ -98,5 +98,5 @@ void CategoryWindow::finishEditing(bool)
     setEditingCommands(false);
     refreshStatus();
     attachList();
-    sendState(13);
+    sendState(FrameState::MasterSaved);
 }

@@ -25,6 +25,9 @@
 
 namespace {
 
+// "百分比100": the window's own command beside the edit commands.
+constexpr int kPercentagesCommand = 12;
+
 // A material's share is a whole percentage: the cell takes digits only.
 class WholeNumberDelegate : public QStyledItemDelegate {
 public:
@@ -108,13 +111,13 @@ GoodsWindow::GoodsWindow(DataModule *dm, QWidget *parent)
                  QStringLiteral("wwTable9"), QStringLiteral("wwTable10"), QStringLiteral("wwTable15"), QStringLiteral("wwTable40")});
     buildPages();
 
-    QAction *percentages = command(12);
+    QAction *percentages = command(kPercentagesCommand);
     percentages->setText(QStringLiteral("百分比100"));
     connect(percentages, &QAction::triggered, this, &GoodsWindow::percentagesRefused);
     // Shares that do not add up to 100 are refused and the material opened again.
     connect(dm, &DataModule::materialSharesUnbalanced, this, [this] {
-        runCommand(12);
-        runCommand(2);
+        runCommand(kPercentagesCommand);
+        runCommand(EditCommands::Modify);
     });
 
     for (Dataset *ds : {m_types, m_goods, m_typeSizes, m_colours, m_materials, m_allGoods})
@@ -349,7 +352,7 @@ void GoodsWindow::finishEditing(bool stored)
     if (stored)
         for (int n = 4; n <= 5; ++n)
             command(n)->setEnabled(true);
-    sendState(13);
+    sendState(FrameState::MasterSaved);
     refreshStatus();
     attachList();
 }

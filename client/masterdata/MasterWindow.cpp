@@ -22,11 +22,11 @@
 #include <QVBoxLayout>
 
 const MasterWindow::EditCommand MasterWindow::kEditCommands[] = {
-    {ChildCommand::Add, 1, QStringLiteral("增加"), &MasterWindow::add},
-    {ChildCommand::Modify, 2, QStringLiteral("修改"), &MasterWindow::modify},
-    {ChildCommand::Delete, 3, QStringLiteral("删除"), &MasterWindow::remove},
-    {ChildCommand::Save, 4, QStringLiteral("保存"), &MasterWindow::save},
-    {ChildCommand::Cancel, 5, QStringLiteral("取消"), &MasterWindow::cancel},
+    {ChildCommand::Add, EditCommands::Add, QStringLiteral("增加"), &MasterWindow::add},
+    {ChildCommand::Modify, EditCommands::Modify, QStringLiteral("修改"), &MasterWindow::modify},
+    {ChildCommand::Delete, EditCommands::Delete, QStringLiteral("删除"), &MasterWindow::remove},
+    {ChildCommand::Save, EditCommands::Save, QStringLiteral("保存"), &MasterWindow::save},
+    {ChildCommand::Cancel, EditCommands::Cancel, QStringLiteral("取消"), &MasterWindow::cancel},
 };
 
 MasterWindow::MasterWindow(DataModule *dm, const QString &objectName, const QString &caption, QWidget *parent)
@@ -49,7 +49,7 @@ MasterWindow::MasterWindow(DataModule *dm, const QString &objectName, const QStr
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
         if (isEditing())
-            runCommand(5);
+            runCommand(EditCommands::Cancel);
     });
     // Esc on an open drop-down list closes the list and nothing else: the
     // list takes the key before the shortcut above can.
@@ -122,9 +122,9 @@ void MasterWindow::reorder(const QString &name, const QString &field)
 
 void MasterWindow::setEditingCommands(bool editing)
 {
-    for (int n = 1; n <= 3; ++n)
+    for (int n : {EditCommands::Add, EditCommands::Modify, EditCommands::Delete})
         command(n)->setEnabled(!editing);
-    for (int n = 4; n <= 5; ++n)
+    for (int n : {EditCommands::Save, EditCommands::Cancel})
         command(n)->setEnabled(editing);
 }
 
@@ -158,7 +158,7 @@ bool MasterWindow::closeQuery()
     if (!isEditing())
         return true;
     return CloseQuestion::ask(this, QStringLiteral("数据已修改,是否保存？"),
-                              {[this] { runCommand(4); }, [this] { runCommand(5); }, [this] { return isEditing(); }});
+                              {[this] { runCommand(EditCommands::Save); }, [this] { runCommand(EditCommands::Cancel); }, [this] { return isEditing(); }});
 }
 
 void MasterWindow::showEvent(QShowEvent *event)
@@ -182,7 +182,7 @@ void MasterWindow::showEvent(QShowEvent *event)
         m_scope.open(ds, this);
     }
     opened();
-    sendState(9);
+    sendState(FrameState::MasterList);
 }
 
 void MasterWindow::closeDatasets()
@@ -211,5 +211,5 @@ void MasterWindow::closeEvent(QCloseEvent *event)
     m_closed = true;
     attachNavigator(nullptr);
     closeDatasets();
-    sendState(1);
+    sendState(FrameState::NoWindow);
 }

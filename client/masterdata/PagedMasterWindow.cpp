@@ -32,7 +32,7 @@ void PagedMasterWindow::startEditing()
     setEditingCommands(true);
     attachNavigator(nullptr);
     refreshStatus();
-    sendState(12);
+    sendState(FrameState::MasterEdited);
 }
 
 void PagedMasterWindow::attachList()

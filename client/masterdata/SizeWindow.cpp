@@ -200,7 +200,7 @@ void SizeWindow::finishEditing(bool)
     setEditingCommands(false);
     refreshStatus();
     attachList();
-    sendState(13);
+    sendState(FrameState::MasterSaved);
 }
 
 void SizeWindow::openSizeCell()

@@ -1,8 +1,8 @@
 #include "client/reports/PivotReportWindow.h"
 
 #include "engine/data/DataModule.h"
+#include "client/frame/BackgroundWork.h"
 #include "client/frame/CriteriaStrip.h"
-#include "client/frame/DatePicker.h"
 #include "engine/documents/SizeHeadings.h"
 #include "client/reports/DrillDownList.h"
 #include "client/reports/PivotResultModel.h"
@@ -15,9 +15,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QStyle>
 #include <QGuiApplication>
@@ -30,7 +28,6 @@
 #include <QProgressDialog>
 #include <QSqlError>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <atomic>
@@ -56,9 +53,7 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
     m_header = new CriteriaStrip(m_d.headerCriteria, m_dm, this);
     m_header->setObjectName(QStringLiteral("HeaderCriteria"));
     // The header strip only holds criteria; search and clear sit in the goods box.
-    for (const char *name : {"SearchButton", "ClearButton"})
-        if (auto *b = m_header->findChild<QToolButton *>(QString::fromLatin1(name)))
-            b->hide();
+    m_header->setButtonsVisible(false);
     auto *box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("GoodsBox"));
     auto *boxLayout = new QHBoxLayout(box);
@@ -105,16 +100,7 @@ PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, 
     layout->addWidget(status);
 
     // Any header criterion marks the result stale; goods criteria do not.
-    for (const CriterionDescription &c : m_d.headerCriteria) {
-        for (const QString &name : {c.name, c.toName}) {
-            if (name.isEmpty())
-                continue;
-            if (auto *combo = m_header->findChild<QComboBox *>(name))
-                connect(combo, &QComboBox::currentTextChanged, this, [this] { m_changed = true; });
-            else if (auto *date = m_header->findChild<DatePicker *>(name))
-                connect(date, &DatePicker::valueEdited, this, [this] { m_changed = true; });
-        }
-    }
+    connect(m_header, &CriteriaStrip::edited, this, [this] { m_changed = true; });
     connect(m_goods, &CriteriaStrip::searchRequested, this, &PivotReportWindow::search);
     connect(m_goods, &CriteriaStrip::cleared, this, &PivotReportWindow::clearGoods);
     connect(m_grid, &DataGrid::currentSourceRowChanged, this, [this](int row) {
@@ -173,18 +159,20 @@ QString PivotReportWindow::criterionText(const QString &control) const
 
 PivotCriteria PivotReportWindow::pivotCriteria() const
 {
+    const CriteriaValues chosen = m_header->values();
     PivotCriteria c;
-    c.from = m_header->criterionDate(m_d.dateFrom);
-    c.to = m_header->criterionDate(m_d.dateTo);
+    c.from = chosen.date(m_d.dateFrom);
+    c.to = chosen.date(m_d.dateTo);
     for (auto it = m_d.headerColumns.cbegin(); it != m_d.headerColumns.cend(); ++it)
-        c.header.insert(it.value(), m_header->criterionText(it.key()));
+        c.header.insert(it.value(), chosen.text(it.key()));
     return c;
 }
 
 GoodsCriteria PivotReportWindow::goods() const
 {
-    return {m_goods->criterionText(m_d.goodsControl), m_goods->criterionText(m_d.colourControl),
-            m_goods->criterionText(m_d.brandControl), m_goods->criterionText(m_d.kindControl)};
+    const CriteriaValues chosen = m_goods->values();
+    return {chosen.text(m_d.goodsControl), chosen.text(m_d.colourControl), chosen.text(m_d.brandControl),
+            chosen.text(m_d.kindControl)};
 }
 
 QString PivotReportWindow::statusText(int panel) const { return m_status[panel == 0 ? 0 : 1]->text(); }
@@ -202,13 +190,13 @@ void PivotReportWindow::showEvent(QShowEvent *event)
         Prompt::error(r.message(), this);
     showStackedTitles();
     attachNavigatorView(m_grid);
-    sendState(5);
+    sendState(FrameState::Report);
 }
 
 void PivotReportWindow::closeEvent(QCloseEvent *event)
 {
     if (m_d.sendsCloseState)
-        sendState(1);
+        sendState(FrameState::NoWindow);
     BusinessWindow::closeEvent(event);
 }
 
@@ -224,31 +212,27 @@ db::Result PivotReportWindow::runPivot(const PivotCriteria &criteria, PivotResul
 
     const QString source = m_dm->database().connectionName();
     const PivotFamily &family = *m_d.family;
-    db::Result outcome;
     PivotResult rows;
-    QThread *worker = QThread::create([&, source] {
-        const QString name = source + QStringLiteral("-pivot");
-        {
-            QSqlDatabase d = QSqlDatabase::cloneDatabase(source, name);
-            if (!d.open()) {
-                outcome = db::Result::fromSqlError(d.lastError());
-            } else {
-                outcome = PivotService::run(d, family, criteria, &rows, [&](int step, int) {
-                    QMetaObject::invokeMethod(&progress, [&progress, step] { progress.setValue(step); },
-                                              Qt::QueuedConnection);
-                    return !cancelled.load();
-                });
-                d.close();
+    const db::Result outcome = BackgroundWork::run(
+        [&](const BackgroundWork::Step &step) {
+            db::Result r;
+            const QString name = source + QStringLiteral("-pivot");
+            {
+                QSqlDatabase d = QSqlDatabase::cloneDatabase(source, name);
+                if (!d.open()) {
+                    r = db::Result::fromSqlError(d.lastError());
+                } else {
+                    r = PivotService::run(d, family, criteria, &rows, [&](int reached, int) {
+                        step(reached);
+                        return !cancelled.load();
+                    });
+                    d.close();
+                }
             }
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
-    QEventLoop loop;
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
+            QSqlDatabase::removeDatabase(name);
+            return r;
+        },
+        [&progress](int reached) { progress.setValue(reached); });
     if (outcome.ok())
         *result = std::move(rows);
     return outcome;

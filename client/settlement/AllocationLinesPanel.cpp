@@ -13,10 +13,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-namespace {
-bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
-}  // namespace
-
 AllocationLinesPanel::AllocationLinesPanel(const DocumentDescription &description, const AllocationPanelDescription &allocation,
                                            DataModule *dm, QWidget *parent)
     : LinesPanel(parent), m_d(description), m_a(allocation), m_dm(dm)
@@ -212,7 +208,7 @@ void AllocationLinesPanel::allocate(OpenDocumentsList *list, qint64 documentId, 
         emit headerChanged();
         emptyAllocation();
     }
-    if (isEmptyValue(m_lines->value(m_a.terms->documentNoField)))
+    if (Dataset::isBlank(m_lines->value(m_a.terms->documentNoField)))
         return;
     list->setButtonsEnabled(true);
 }

@@ -78,9 +78,9 @@ D describe(const DocumentKind &kind, const SettlementTerms &t, const Words &w)
     };
     d.makerLabel = QStringLiteral("制表:");
     d.listMenu = 2;  // never posted: the menu without the posting entries
-    d.listState = 14;
-    d.documentState = 3;
-    d.editingState = 4;
+    d.listState = FrameState::DocumentListNoPosting;
+    d.documentState = FrameState::DocumentDetail;
+    d.editingState = FrameState::DocumentEdited;
     d.printTitle = w.kindName;
     d.printFooter = {QStringLiteral("签字："), QStringLiteral("制表：%[madeby]"), QStringLiteral("审核：%[audit]"),
                      QStringLiteral("打印日期：%[today]"), QStringLiteral("[QELNA]")};

@@ -103,7 +103,7 @@ void withoutPosting(D &d)
 {
     d.auditWarehouseField.clear();
     d.listMenu = 2;
-    d.listState = 14;
+    d.listState = FrameState::DocumentListNoPosting;
 }
 
 D makeTransfer()

@@ -1,6 +1,5 @@
 #include "engine/data/DataModule.h"
 
-#include "engine/data/CriteriaSource.h"
 #include "engine/data/DatasetCatalog.h"
 #include "engine/data/ListCounter.h"
 #include "platform/db/ConnectionWatch.h"
@@ -196,12 +195,12 @@ Dataset *DataModule::dataset(const QString &name)
     return ds;
 }
 
-void DataModule::setCriteriaSource(const QString &window, CriteriaSource *source)
+void DataModule::setListCriteria(const QString &window, const CriteriaValues &criteria)
 {
-    if (source)
-        m_criteria.insert(window, source);
-    else
+    if (criteria.texts.isEmpty() && criteria.dates.isEmpty())
         m_criteria.remove(window);
+    else
+        m_criteria.insert(window, criteria);
 }
 
 QVariant DataModule::queryValue(const QString &name)

@@ -2,6 +2,7 @@
 // The client's shared data module: the one connection "vhqguesw7", the
 // session values, and every dataset that windows share, created on first use.
 // It knows no windows: what the windows must hear it says through signals.
+#include "engine/data/CriteriaValues.h"
 #include "engine/data/Dataset.h"
 #include "engine/session/OperatorSession.h"
 #include "platform/db/DbServer.h"
@@ -15,7 +16,6 @@
 
 class QThread;
 
-class CriteriaSource;
 class ListCounter;
 class Settings;
 
@@ -62,8 +62,9 @@ public:
 
     // A declared dataset, created on first use; nullptr for an unknown name.
     Dataset *dataset(const QString &name);
-    // The controls a window's list filters read; nullptr unregisters.
-    void setCriteriaSource(const QString &window, CriteriaSource *source);
+    // The criteria a window's list filters apply from the next query on;
+    // empty values show the whole list.
+    void setListCriteria(const QString &window, const CriteriaValues &criteria);
     // First column of a declared query's single row ("wwQuery4").
     QVariant queryValue(const QString &name);
 
@@ -103,7 +104,7 @@ private:
     // Counts the long lists on a connection of its own.
     std::unique_ptr<ListCounter> m_counter;
     QHash<QString, Dataset *> m_datasets;
-    QHash<QString, CriteriaSource *> m_criteria;
+    QHash<QString, CriteriaValues> m_criteria;
     int m_watch = 0;
     bool m_lost = false;
     int m_tries = 0;

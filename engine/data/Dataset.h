@@ -149,6 +149,8 @@ public:
 
     // Text of a row's value for Equal conditions.
     static QString valueText(const QVariant &value);
+    // Nothing entered: no value, NULL or empty text.
+    static bool isBlank(const QVariant &value) { return !value.isValid() || value.isNull() || value.toString().isEmpty(); }
 
 signals:
     void currentChanged();

@@ -1,6 +1,6 @@
 #include "engine/data/ListFilter.h"
 
-#include "engine/data/CriteriaSource.h"
+#include "engine/data/DayBounds.h"
 
 #include "platform/db/SqlDialect.h"
 
@@ -52,19 +52,19 @@ FilterCondition FilterCondition::notDraft(const QString &idField)
 }
 
 bool ListFilter::holds(const FilterCondition &c, const Dataset &dataset, const Dataset::Row &row,
-                       const CriteriaSource *criteria)
+                       const CriteriaValues &criteria)
 {
     const int i = dataset.fieldIndex(c.field);
     const QVariant value = i >= 0 ? row.at(i) : QVariant();
     switch (c.kind) {
     case FilterCondition::Kind::Equal: {
-        const QString text = c.control.isEmpty() ? c.literal : (criteria ? criteria->criterionText(c.control) : QString());
+        const QString text = c.control.isEmpty() ? c.literal : criteria.text(c.control);
         // Exact: same characters, case-sensitive, no trimming.
         return text.isEmpty() || Dataset::valueText(value) == text;
     }
     case FilterCondition::Kind::Range: {
-        const QDate from = criteria ? criteria->criterionDate(c.control) : QDate();
-        const QDate to = criteria ? criteria->criterionDate(c.toControl) : QDate();
+        const QDate from = criteria.date(c.control);
+        const QDate to = criteria.date(c.toControl);
         if (!from.isValid() || !to.isValid())
             return true;
         // Whole days: the time of day does not count.
@@ -79,7 +79,7 @@ bool ListFilter::holds(const FilterCondition &c, const Dataset &dataset, const D
     return true;
 }
 
-bool ListFilter::accepts(const Dataset &dataset, const Dataset::Row &row, const CriteriaSource *criteria) const
+bool ListFilter::accepts(const Dataset &dataset, const Dataset::Row &row, const CriteriaValues &criteria) const
 {
     for (const FilterCondition &c : m_conditions)
         if (!holds(c, dataset, row, criteria))
@@ -102,7 +102,7 @@ bool ListFilter::needsRowTest(const schema::Table &table) const
     return false;
 }
 
-bool ListFilter::acceptsRest(const Dataset &dataset, const Dataset::Row &row, const CriteriaSource *criteria) const
+bool ListFilter::acceptsRest(const Dataset &dataset, const Dataset::Row &row, const CriteriaValues &criteria) const
 {
     for (const FilterCondition &c : m_conditions)
         if (!inSql(c, dataset.table()) && !holds(c, dataset, row, criteria))
@@ -110,7 +110,7 @@ bool ListFilter::acceptsRest(const Dataset &dataset, const Dataset::Row &row, co
     return true;
 }
 
-Dataset::Condition ListFilter::where(const Dataset &dataset, const CriteriaSource *criteria) const
+Dataset::Condition ListFilter::where(const Dataset &dataset, const CriteriaValues &criteria) const
 {
     using db::SqlDialect;
     const SqlDialect &dialect = SqlDialect::of(dataset.connection());
@@ -124,7 +124,7 @@ Dataset::Condition ListFilter::where(const Dataset &dataset, const CriteriaSourc
         const QString col = column ? SqlDialect::quote(column->name) : QString();
         switch (c.kind) {
         case FilterCondition::Kind::Equal: {
-            const QString text = c.control.isEmpty() ? c.literal : (criteria ? criteria->criterionText(c.control) : QString());
+            const QString text = c.control.isEmpty() ? c.literal : criteria.text(c.control);
             if (text.isEmpty())
                 break;
             QString sql;
@@ -138,18 +138,16 @@ Dataset::Condition ListFilter::where(const Dataset &dataset, const CriteriaSourc
             break;
         }
         case FilterCondition::Kind::Range: {
-            const QDate from = criteria ? criteria->criterionDate(c.control) : QDate();
-            const QDate to = criteria ? criteria->criterionDate(c.toControl) : QDate();
+            const QDate from = criteria.date(c.control);
+            const QDate to = criteria.date(c.toControl);
             if (!from.isValid() || !to.isValid())
                 break;
             if (!column) {
                 parts << never;
                 break;
             }
-            // From the first day's start up to the start of the day after the last;
-            // bounds as date text compare right with every stored form.
             parts << QStringLiteral("%1 >= ? AND %1 < ?").arg(col);
-            out.binds << from.toString(Qt::ISODate) << to.addDays(1).toString(Qt::ISODate);
+            out.binds << dayBounds(dialect, from, to);
             break;
         }
         case FilterCondition::Kind::Flag:

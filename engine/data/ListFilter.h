@@ -1,13 +1,13 @@
 #pragma once
 // The conditions of a list filter. A row belongs to the list only if every
 // condition holds. The database applies what SQL can state; the rest is
-// tested row by row.
+// tested row by row. The values of the search controls come from the
+// criteria the window handed down.
+#include "engine/data/CriteriaValues.h"
 #include "engine/data/Dataset.h"
 
 #include <QList>
 #include <QString>
-
-class CriteriaSource;
 
 struct FilterCondition {
     // NotDraft: a document saved at least once (drafts have negative ids).
@@ -31,19 +31,18 @@ public:
     ListFilter() = default;
     explicit ListFilter(QList<FilterCondition> conditions) : m_conditions(std::move(conditions)) {}
     const QList<FilterCondition> &conditions() const { return m_conditions; }
-    // Without a criteria source every control reads as empty.
-    bool accepts(const Dataset &dataset, const Dataset::Row &row, const CriteriaSource *criteria) const;
+    bool accepts(const Dataset &dataset, const Dataset::Row &row, const CriteriaValues &criteria) const;
     // The conditions SQL can state, with their values, as one condition.
-    Dataset::Condition where(const Dataset &dataset, const CriteriaSource *criteria) const;
+    Dataset::Condition where(const Dataset &dataset, const CriteriaValues &criteria) const;
     // Whether some condition is left for a row test.
     bool needsRowTest(const schema::Table &table) const;
     // The conditions where() leaves out.
-    bool acceptsRest(const Dataset &dataset, const Dataset::Row &row, const CriteriaSource *criteria) const;
+    bool acceptsRest(const Dataset &dataset, const Dataset::Row &row, const CriteriaValues &criteria) const;
 
 private:
     static bool inSql(const FilterCondition &c, const schema::Table &table);
     static bool holds(const FilterCondition &c, const Dataset &dataset, const Dataset::Row &row,
-                      const CriteriaSource *criteria);
+                      const CriteriaValues &criteria);
 
     QList<FilterCondition> m_conditions;
 };

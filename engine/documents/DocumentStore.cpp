@@ -1,5 +1,6 @@
 #include "engine/documents/DocumentStore.h"
 
+#include "engine/data/Dataset.h"
 #include "engine/documents/DocumentLifecycle.h"
 #include "engine/documents/DocumentNumbering.h"
 #include "engine/documents/DocumentRefusal.h"
@@ -18,11 +19,6 @@
 namespace {
 
 db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
-
-bool isEmptyValue(const QVariant &v)
-{
-    return !v.isValid() || v.isNull() || v.toString().isEmpty();
-}
 
 // The kind's header totals over the stored lines of one document.
 bool lineTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id, QVariantMap *totals, db::Result *error)
@@ -132,7 +128,7 @@ bool DocumentStore::DraftOwner::isRunningHere(qint64 process)
 QString DocumentStore::missingHeaderValue(const DocumentKind &kind, const QVariantMap &header)
 {
     for (const DocumentKind::Required &r : kind.required)
-        if (!r.onLine && isEmptyValue(header.value(r.field)))
+        if (!r.onLine && Dataset::isBlank(header.value(r.field)))
             return r.message;
     return {};
 }

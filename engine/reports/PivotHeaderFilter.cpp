@@ -1,5 +1,6 @@
 #include "engine/reports/PivotHeaderFilter.h"
 
+#include "engine/data/DayBounds.h"
 #include "platform/db/SqlDialect.h"
 
 PivotHeaderFilter PivotHeaderFilter::of(const QSqlDatabase &database, const PivotFamily &family, const PivotCriteria &criteria)
@@ -19,8 +20,7 @@ PivotHeaderFilter PivotHeaderFilter::of(const QSqlDatabase &database, const Pivo
     }
     if (criteria.hasDateRange()) {
         conditions << QStringLiteral("h.%1 >= ?").arg(q(QStringLiteral("date"))) << QStringLiteral("h.%1 < ?").arg(q(QStringLiteral("date")));
-        f.binds << dialect.toDb(criteria.from.startOfDay(), ColumnType::DateTime)
-                << dialect.toDb(criteria.to.addDays(1).startOfDay(), ColumnType::DateTime);
+        f.binds << dayBounds(dialect, criteria.from, criteria.to);
     }
     f.where = conditions.join(QStringLiteral(" AND "));
     return f;

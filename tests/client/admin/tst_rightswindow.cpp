@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(f.w->objectName(), QStringLiteral("TForm33"));
         QCOMPARE(f.w->windowTitle(), QStringLiteral("人员权限"));
         QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：2"));
-        QCOMPARE(f.w->sentStates(), QList<int>{9});
+        QCOMPARE(f.w->sentStates(), QList<int>{FrameState::MasterList});
         QStringList shown;
         for (const QString &name : f.w->editor()->itemNames())
             if (!f.w->editor()->isItemHidden(name))
@@ -95,10 +95,10 @@ private slots:
         QCOMPARE(f.w->rightsModel()->rowCount(), 3);
         f.shoot(QStringLiteral("TForm33.png"));
         f.w->rightPages()->setCurrentIndex(1);
-        QCOMPARE(f.w->sentStates().last(), 8);
+        QCOMPARE(f.w->sentStates().last(), FrameState::ModifyOnly);
         f.shoot(QStringLiteral("TForm33-rights.png"));
         f.w->rightPages()->setCurrentIndex(0);
-        QCOMPARE(f.w->sentStates().last(), 13);
+        QCOMPARE(f.w->sentStates().last(), FrameState::MasterSaved);
     }
 
     void secondOperatorOfANewSet_data() { testing::addBackendRows(); }
@@ -110,19 +110,19 @@ private slots:
         f.addOperator(1, QStringLiteral("Admin"), QStringLiteral("secret1"));
         f.logIn(QStringLiteral("Admin"), QStringLiteral("secret1"));
         f.open();
-        QVERIFY(f.w->runCommand(1));
-        QCOMPARE(f.w->sentStates().last(), 12);
+        QVERIFY(f.w->runCommand(EditCommands::Add));
+        QCOMPARE(f.w->sentStates().last(), FrameState::MasterEdited);
         QCOMPARE(f.w->editor()->text(QStringLiteral("no")), QStringLiteral("2"));
         QVERIFY(f.w->editor()->enter(QStringLiteral("clientname"), QStringLiteral("张三")));
         // A new operator needs a password.
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{"密码不能为空！"});
         QVERIFY(f.w->isEditing());
         QVERIFY(f.w->editor()->enter(QStringLiteral("password"), QStringLiteral("pw'1")));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{"密码不能为空！"});
         QVERIFY(!f.w->isEditing());
-        QCOMPARE(f.w->sentStates().last(), 13);
+        QCOMPARE(f.w->sentStates().last(), FrameState::MasterSaved);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM \"clientright\"")), 2);
         QCOMPARE(f.rights(2), f.menuRows());
         QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：2"));
@@ -132,9 +132,9 @@ private slots:
         QVERIFY(LoginService::check(f.dm.database(), QStringLiteral("张三"), QStringLiteral("pw'1")).loggedIn());
 
         // Edited and saved again: no second set of rights rows, the password kept.
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         QVERIFY(f.w->editor()->enter(QStringLiteral("clientname"), QStringLiteral("张三丰")));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.rights(2), f.menuRows());
         QVERIFY(LoginService::check(f.dm.database(), QStringLiteral("张三丰"), QStringLiteral("pw'1")).loggedIn());
     }
@@ -154,15 +154,15 @@ private slots:
         QFETCH(QString, message);
         RightsFixture f;
         f.open();
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QVERIFY(f.w->editor()->enter(QStringLiteral("no"), code));
         QVERIFY(f.w->editor()->enter(QStringLiteral("clientname"), name));
         QVERIFY(f.w->editor()->enter(QStringLiteral("password"), QStringLiteral("abc")));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{message});
         QVERIFY(f.w->isEditing());
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM \"clientright\"")), 2);
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QVERIFY(!f.w->isEditing());
     }
 
@@ -172,20 +172,20 @@ private slots:
         f.open();
         f.select(QStringLiteral("Admin"));
         f.prompt.answer(Prompt::Answer::Ok);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts(), (QStringList{"是否删除用户Admin？", "系统管理员不能删除！"}));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM \"clientright\"")), 2);
 
         f.prompt.clear();
         f.select(QStringLiteral("李四"));
         f.prompt.answer(Prompt::Answer::Cancel);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts(), QStringList{"是否删除用户李四？"});
         QCOMPARE(f.rights(2), 3);
 
         f.prompt.clear();
         f.prompt.answer(Prompt::Answer::Ok);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts(), QStringList{"是否删除用户李四？"});
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM \"clientright\"")), 1);
         QCOMPARE(f.rights(2), 0);
@@ -197,7 +197,7 @@ private slots:
         RightsFixture f;
         f.open();
         f.select(QStringLiteral("李四"));
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         f.w->rightPages()->setCurrentIndex(1);
         QCOMPARE(f.w->rightPages()->currentIndex(), 0);
         QCOMPARE(f.prompt.texts(), QStringList{"数据资料不完整！"});
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(!f.w->isEditing());
         QVERIFY(LoginService::check(f.dm.database(), QStringLiteral("李四"), QStringLiteral("new 2")).loggedIn());
         QVERIFY(f.w->close());
-        QCOMPARE(f.w->sentStates().last(), 1);
+        QCOMPARE(f.w->sentStates().last(), FrameState::NoWindow);
     }
 
     void ticksAreSavedTogether()
@@ -221,15 +221,15 @@ private slots:
         QAbstractItemModel *m = f.w->rightsModel();
         // Not editable before "修改".
         QVERIFY(!m->setData(m->index(0, RightsModel::Right), Qt::Checked, Qt::CheckStateRole));
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         QCOMPARE(f.w->editing(), RightsWindow::Editing::Rights);
         QVERIFY(m->setData(m->index(0, RightsModel::Right), Qt::Checked, Qt::CheckStateRole));
         // Ticked in the grid as a clerk would.
         f.w->rightsGrid()->setCurrentCell(2, RightsModel::Right);
         QTest::keyClick(f.w->rightsGrid(), Qt::Key_Space);
         QCOMPARE(m->index(2, RightsModel::Right).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-        QVERIFY(f.w->runCommand(4));
-        QCOMPARE(f.w->sentStates().last(), 8);
+        QVERIFY(f.w->runCommand(EditCommands::Save));
+        QCOMPARE(f.w->sentStates().last(), FrameState::ModifyOnly);
         QStringList allowed;
         for (const RightRow &row : RightsService::load(f.dm.database(), 2).rows)
             if (row.allowed)
@@ -237,9 +237,9 @@ private slots:
         QCOMPARE(allowed, (QStringList{"100", "102"}));
 
         // Cancelled ticks are dropped.
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         QVERIFY(m->setData(m->index(1, RightsModel::Right), Qt::Checked, Qt::CheckStateRole));
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QCOMPARE(m->index(1, RightsModel::Right).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM \"menu1right\" WHERE \"userid\" = 2 AND \"menuid\" = '101' AND \"right\" = ?"),
                          {db::SqlDialect::of(f.db()).toDb(true, schema::ColumnType::Bool)}),

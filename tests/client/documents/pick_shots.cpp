@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     w.resize(1280, 720);
     w.show();
     QApplication::setActiveWindow(&w);
-    w.runCommand(1);
+    w.runCommand(EditCommands::Add);
     shootNextPick(folder + QStringLiteral("/supplier-pick.png"));
     qobject_cast<LookupField *>(w.editor(QStringLiteral("supplier")))->button()->click();
     w.findChild<QAction *>(QStringLiteral("AddLine"))->trigger();

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("采购收货单"));
         QCOMPARE(w->tabs()->tabText(0), QStringLiteral("采购收货单列表"));
         QCOMPARE(w->tabs()->tabText(1), QStringLiteral("采购收货单单据"));
-        QCOMPARE(w->sentStates().first(), 2);
+        QCOMPARE(w->sentStates().first(), FrameState::DocumentList);
         QCOMPARE(w.listed(), (QStringList{"00000001", "00000002"}));
         QCOMPARE(w.listFooter("no"), QStringLiteral("合计"));
         QCOMPARE(w.listFooter("quantitysum"), QStringLiteral("12"));
@@ -131,7 +131,7 @@ private slots:
         w.command(1);
         QCOMPARE(w->mode(), DocumentWindow::Mode::Adding);
         QCOMPARE(w->tabs()->currentIndex(), 1);
-        QCOMPARE(w->sentStates().last(), 4);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentEdited);
         QCOMPARE(qobject_cast<QLineEdit *>(w->editor("no"))->text(), QStringLiteral("00000001"));
         QVERIFY(qobject_cast<QLineEdit *>(w->editor("no"))->isReadOnly());
         QVERIFY(w->editor("taxrate")->isHidden());
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(stored[0].at(t.columnIndex("x_4")).isNull());
         QCOMPARE(stored[0].at(t.columnIndex("sizeindex")).toInt(), 8);
         QCOMPARE(stored[0].at(t.columnIndex("brand")).toString(), QStringLiteral("雅"));
-        QCOMPARE(w->sentStates().last(), 3);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentDetail);
         QCOMPARE(w->statusPanel(1, 0)->text(), QStringLiteral("当前记录:1"));
         QVERIFY(!(w.lineModel()->flags(w.lineModel()->index(0, x1)) & Qt::ItemIsEditable));
     }
@@ -260,14 +260,14 @@ private slots:
         Connected c(QStringLiteral("sqlite"));
         c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
         Window w(c, PurchaseDocuments::receipt());
-        QCOMPARE(w->sentStates(), QList<int>{2});
+        QCOMPARE(w->sentStates(), QList<int>{FrameState::DocumentList});
         w.command(11);
-        QCOMPARE(w->sentStates().last(), 2);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentList);
         w->tabs()->setCurrentIndex(1);
         w.command(11);
-        QCOMPARE(w->sentStates().last(), 3);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentDetail);
         w.command(40);
-        QCOMPARE(w->sentStates().last(), 4);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentEdited);
         // The line computation on its own: quantity and amount from the sizes.
         w.command(2);
         w->lineDataset()->setValue("x_2", 4);
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(w->lineDataset()->value("quantity").toInt(), 5);
         QCOMPARE(Money::fromVariant(w->lineDataset()->value("amount")).toDisplayString(), QStringLiteral("52.50"));
         w.command(5);
-        QCOMPARE(w->sentStates().last(), 3);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentDetail);
         QCOMPARE(c.data.value("purchasedetail", "quantity", "purchaseid", 1).toInt(), 1);
         // Every listed command number exists; the receipt has no Button22.
         for (int n : {1, 2, 3, 4, 5, 6, 9, 10, 12, 17, 19, 20, 21, 23, 29, 30, 36, 37, 38, 39, 40})
@@ -422,7 +422,7 @@ private slots:
         w->headerDataset()->setCurrentRow(1);
         w.command(2);
         QCOMPARE(w->mode(), DocumentWindow::Mode::Editing);
-        QCOMPARE(w->sentStates().last(), 4);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentEdited);
         auto *demo = qobject_cast<QLineEdit *>(w->editor("demo"));
         demo->selectAll();
         QTest::keyClicks(demo, "B-7");
@@ -630,7 +630,7 @@ private slots:
         QCOMPARE(w->isVisible(), !closes);
         QCOMPARE(c.data.count("purchase", "direction", 1), saved);
         if (closes) {
-            QCOMPARE(w->sentStates().last(), 1);
+            QCOMPARE(w->sentStates().last(), FrameState::NoWindow);
             QCOMPARE(c.data.count("purchase"), 0);  // no draft left
             QVERIFY(!c.dm.dataset("wwTable35")->isOpen());
         }
@@ -743,7 +743,7 @@ private slots:
         Connected c(QStringLiteral("sqlite"));
         c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
         Window w(c, PurchaseDocuments::receipt());
-        QCOMPARE(w->sentStates(), QList<int>{2});
+        QCOMPARE(w->sentStates(), QList<int>{FrameState::DocumentList});
         DataGrid *list = w->listGrid();
         const QRect cell = list->visualRect(list->model()->index(0, w->listModel()->columnOf("supplier")));
         QVERIFY(cell.isValid());
@@ -751,12 +751,12 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(w->tabs()->currentIndex(), 1);
-        QCOMPARE(w->sentStates().last(), 3);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentDetail);
         QTabBar *bar = w->tabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-        QCOMPARE(w->sentStates().last(), 2);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentList);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QCOMPARE(w->sentStates().last(), 3);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentDetail);
         // Audit does nothing on the document tab.
         w.command(21);
         QCOMPARE(c.prompt.texts(), QStringList{});

@@ -221,9 +221,9 @@ private slots:
         QCOMPARE(w->mainContextMenu(2), f.main->findChild<QMenu *>(QStringLiteral("PopupMenu2")));
 
         setAll(f, false);
-        w->sendState(12);
+        w->sendState(FrameState::MasterEdited);
         QCOMPARE(enabled(f), Sc);
-        w->sendState(2);
+        w->sendState(FrameState::DocumentList);
         QVERIFY(f.action("ToolButton19")->isEnabled());
         w->shell()->setPostingCommandsEnabled(false);
         QVERIFY(!f.action("ToolButton19")->isEnabled() && !f.action("ToolButton21")->isEnabled());
@@ -233,13 +233,13 @@ private slots:
         QVERIFY(!postEntry->isEnabled());
         w->shell()->setPostingCommandsEnabled(true);
         QVERIFY(postEntry->isEnabled());
-        QCOMPARE(w->sentStates(), (QList<int>{12, 2}));
+        QCOMPARE(w->sentStates(), (QList<int>{FrameState::MasterEdited, FrameState::DocumentList}));
 
         // A window of its own has no frame: it records its states and borrows no menu.
         StandInWindow alone(QStringLiteral("TForm17"), QStringLiteral("采购收货单"), {});
         setAll(f, false);
-        alone.sendState(9);
-        QCOMPARE(alone.sentStates(), QList<int>{9});
+        alone.sendState(FrameState::MasterList);
+        QCOMPARE(alone.sentStates(), QList<int>{FrameState::MasterList});
         QVERIFY(enabled(f).isEmpty());
         QVERIFY(!alone.mainContextMenu(1));
     }

@@ -147,11 +147,11 @@ private slots:
                 shown << item;
         QCOMPARE(shown, shownItems);
         QVERIFY(last->isReadOnly());
-        QCOMPARE(f.w->sentStates(), QList<int>{9});
+        QCOMPARE(f.w->sentStates(), QList<int>{FrameState::MasterList});
         QCOMPARE(f.w->navigatorList(), f.list(0));
         QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：0"));
         QVERIFY(f.w->close());
-        QCOMPARE(f.w->sentStates().last(), 1);
+        QCOMPARE(f.w->sentStates().last(), FrameState::NoWindow);
         QVERIFY(!f.list(0)->isOpen());
     }
 
@@ -204,14 +204,14 @@ private slots:
             f.list(0)->refresh();
         }
         f.w->listTabs()->setCurrentIndex(page);
-        QVERIFY(f.w->runCommand(1));
-        QCOMPARE(f.w->sentStates().last(), 12);
+        QVERIFY(f.w->runCommand(EditCommands::Add));
+        QCOMPARE(f.w->sentStates().last(), FrameState::MasterEdited);
         f.enter(page, values);
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{message});
         QCOMPARE(f.list(page)->state(), Dataset::State::Insert);
-        QVERIFY(f.w->runCommand(5));
-        QCOMPARE(f.w->sentStates().last(), 13);
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
+        QCOMPARE(f.w->sentStates().last(), FrameState::MasterSaved);
         QCOMPARE(f.count(f.list(page)->tableName()), 0);
     }
 
@@ -232,7 +232,7 @@ private slots:
         f.insert(t.member, member);
         f.open(t.window);
 
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts().size(), 2);
         QVERIFY(f.prompt.texts()[0].startsWith(QStringLiteral("是否删除")));
         QVERIFY(f.prompt.texts()[0].endsWith(QStringLiteral("？")));
@@ -241,13 +241,13 @@ private slots:
 
         // Members are deleted without any test; then the category can go.
         f.w->listTabs()->setCurrentIndex(1);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.count(t.member), 0);
         QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：0"));
         f.w->listTabs()->setCurrentIndex(0);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.count(t.category), 0);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.lastText(), QStringLiteral("无记录可删除！"));
     }
 
@@ -294,11 +294,11 @@ private slots:
         f.list(page)->refresh();
         f.w->listTabs()->setCurrentIndex(page);
         f.prompt.answer(Prompt::Answer::Cancel);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts(), QStringList{question});
         QCOMPARE(f.prompt.entries().first().kind, Prompt::Kind::OkCancel);
         QCOMPARE(f.count(table), 1);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.count(table), 0);
     }
 
@@ -323,17 +323,17 @@ private slots:
         QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(categories->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(f.w->listTabs()->currentIndex(), 1);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         const QVariantMap values = memberValues(t.window);
         for (auto it = values.begin(); it != values.end(); ++it)
             QVERIFY(f.editor(1)->enter(it.key(), it.value().toString()));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{});
         QCOMPARE(f.column(QStringLiteral("SELECT %1 FROM %2").arg(db::SqlDialect::quote(t.memberLink), db::SqlDialect::quote(t.member))),
                  QStringList{"乙类"});
         QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：1"));
         QCOMPARE(f.w->navigatorList(), f.list(1));
-        QCOMPARE(f.w->sentStates(), (QList<int>{9, 12, 13}));
+        QCOMPARE(f.w->sentStates(), (QList<int>{FrameState::MasterList, FrameState::MasterEdited, FrameState::MasterSaved}));
     }
 
     void aMemberNeedsACategory()
@@ -341,7 +341,7 @@ private slots:
         CategoryFixture f;
         f.open(QStringLiteral("TForm7"));
         f.w->listTabs()->setCurrentIndex(1);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QCOMPARE(f.prompt.texts(), QStringList{"请先选择客户类别！"});
         QVERIFY(!f.w->isEditing());
     }
@@ -371,12 +371,12 @@ private slots:
         f.open(window);
         f.w->listTabs()->setCurrentIndex(page);
         const int before = f.count(f.list(page)->tableName());
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         f.enter(page, values);
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{message});
         QCOMPARE(f.list(page)->state(), Dataset::State::Insert);
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QCOMPARE(f.count(f.list(page)->tableName()), before);
     }
 
@@ -396,10 +396,10 @@ private slots:
         f.insert(QStringLiteral("厂商类别"), {{"factoryType", "面料"}});
         f.insert(QStringLiteral("客户类别"), {{"customertype", "面料"}});
         f.open(window);
-        QVERIFY(f.w->runCommand(2));
-        QCOMPARE(f.w->sentStates().last(), 12);
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
+        QCOMPARE(f.w->sentStates().last(), FrameState::MasterEdited);
         QVERIFY(f.editor(0)->enter(f.list(0)->table().columns[0].name, QString()));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         if (!prompt.isEmpty()) {
             QCOMPARE(f.prompt.texts(), QStringList{prompt});
             return;
@@ -440,7 +440,7 @@ private slots:
         const int page = window == u"TForm13" ? 0 : 1;
         f.list(0)->refresh();
         f.w->listTabs()->setCurrentIndex(page);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QCOMPARE(f.editor(page)->editor(item), RecordInspector::Editor::Lookup);
         // The search line takes what the clerk types; the dialog moves as it is typed.
         QTimer::singleShot(0, qApp, [search] {
@@ -454,7 +454,7 @@ private slots:
         QVERIFY(f.editor(page)->pick(item));
         QCOMPARE(f.editor(page)->text(item), picked);
         QCOMPARE(f.list(page)->value(item).toString(), picked);
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         // Outside editing the item has no lookup button.
         QVERIFY(!f.editor(page)->pick(item));
     }

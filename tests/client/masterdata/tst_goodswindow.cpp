@@ -60,12 +60,12 @@ struct GoodsFixture : Connected {
     // Adds a material row through the window: picks it, types its share, saves.
     void addMaterial(const QString &no, const QString &share)
     {
-        QVERIFY(w->runCommand(1));
+        QVERIFY(w->runCommand(EditCommands::Add));
         QVERIFY(materials()->state() == Dataset::State::Insert);
         answerLookup(no, true);
         QVERIFY(w->materialGrid()->pickCurrent(materials()->fieldIndex(QStringLiteral("no"))));
         typeShare(share);
-        QVERIFY(w->runCommand(4));
+        QVERIFY(w->runCommand(EditCommands::Save));
     }
     void typeShare(const QString &share)
     {
@@ -101,7 +101,7 @@ private slots:
         f.open();
         QCOMPARE(f.w->objectName(), QStringLiteral("TForm5"));
         QCOMPARE(f.w->windowTitle(), QStringLiteral("货品资料"));
-        QCOMPARE(f.w->sentStates(), QList<int>{9});
+        QCOMPARE(f.w->sentStates(), QList<int>{FrameState::MasterList});
         QVERIFY(f.w->typePages()->isVisible());
         QVERIFY(!f.w->goodsPages()->isVisible());
         QCOMPARE(f.w->navigatorList(), f.types());
@@ -120,14 +120,14 @@ private slots:
         QCOMPARE(f.status(1), QStringLiteral("当前记录:0"));
         f.w->typePages()->setCurrentIndex(0);
         f.w->leftTabs()->setCurrentIndex(1);
-        QCOMPARE(f.w->sentStates(), (QList<int>{9, 1, 9, 13}));
+        QCOMPARE(f.w->sentStates(), (QList<int>{FrameState::MasterList, FrameState::NoWindow, FrameState::MasterList, FrameState::MasterSaved}));
         QCOMPARE(f.status(0), QStringLiteral("记录数:1/3"));
         QCOMPARE(f.w->navigatorList(), f.goods());
         QVERIFY(f.w->goodsPages()->isVisible());
 
         // Closing closes the datasets and sends Button1.
         QVERIFY(f.w->close());
-        QCOMPARE(f.w->sentStates().last(), 1);
+        QCOMPARE(f.w->sentStates().last(), FrameState::NoWindow);
         QVERIFY(!f.types()->isOpen() && !f.goods()->isOpen() && !f.colours()->isOpen());
     }
 
@@ -135,10 +135,10 @@ private slots:
     {
         GoodsFixture f;
         f.open();
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QCOMPARE(f.prompt.texts(), QStringList{"请先定义尺码组！"});
         QVERIFY(!f.types()->isEditing());
-        QCOMPARE(f.w->sentStates(), QList<int>{9});
+        QCOMPARE(f.w->sentStates(), QList<int>{FrameState::MasterList});
     }
 
     void aNewTypeCopiesItsSizeGroupOnce_data() { testing::addBackendRows(); }
@@ -150,15 +150,15 @@ private slots:
         f.sizeGroup(QStringLiteral("01"), QStringLiteral("六码"), {"M", "S", "L", "XL", "3XL", "XXL"}, {2, 1, 3, 4, 6, 5});
         f.sizeGroup(QStringLiteral("02"), QStringLiteral("三码"), {"S", "M", "L"});
         f.open();
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QVERIFY(!f.w->command(1)->isEnabled() && f.w->command(4)->isEnabled());
         RecordInspector *editor = f.w->typeEditor();
         QVERIFY(editor->enter(QStringLiteral("GoodstypeID"), QStringLiteral("01")));
         QVERIFY(editor->enter(QStringLiteral("GoodType"), QStringLiteral("上衣")));
         QVERIFY(editor->enter(QStringLiteral("SizeGroup"), QStringLiteral("六码")));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{});
-        QCOMPARE(f.w->sentStates(), (QList<int>{9, 12, 13}));
+        QCOMPARE(f.w->sentStates(), (QList<int>{FrameState::MasterList, FrameState::MasterEdited, FrameState::MasterSaved}));
         QVERIFY(!f.types()->isEditing());
         QCOMPARE(f.typeSizes(QStringLiteral("上衣")), kSixSizes);
         QCOMPARE(f.count(QStringLiteral("GoodsType"), QStringLiteral("\"usedflag\" = ?"), {true}), 1);
@@ -169,9 +169,9 @@ private slots:
         f.exec(QStringLiteral("DELETE FROM \"sizegrooupsize\" WHERE \"size\" = 'M'"));
         f.exec(QStringLiteral("UPDATE \"sizegrooupsize\" SET \"size\" = 'XS' WHERE \"size\" = 'S' AND \"Sizegroup\" = '六码'"));
         f.w->typePages()->setCurrentIndex(0);
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         QVERIFY(f.w->typeEditor()->enter(QStringLiteral("Ename"), QStringLiteral("Tops")));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.typeSizes(QStringLiteral("上衣")), kSixSizes);
     }
 
@@ -183,13 +183,13 @@ private slots:
         f.type(QStringLiteral("01"), QStringLiteral("上衣"), QStringLiteral("六码"), true);
         GoodsService(f.db(), *f.dm.session().loggedIn).copySizeGroup(QStringLiteral("上衣"), QStringLiteral("六码"));
         f.open();
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         // While modifying, the group is a plain edit box.
         QCOMPARE(f.w->typeEditor()->editor(QStringLiteral("SizeGroup")), RecordInspector::Editor::Edit);
         QVERIFY(f.w->typeEditor()->enter(QStringLiteral("SizeGroup"), QStringLiteral("三码")));
         QCOMPARE(f.prompt.texts(), QStringList{"尺码组已经定义，不能修改！"});
         QCOMPARE(f.w->typeEditor()->text(QStringLiteral("SizeGroup")), QStringLiteral("六码"));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.column(QStringLiteral("SELECT \"SizeGroup\" FROM \"GoodsType\"")), QStringList{"六码"});
         QCOMPARE(f.typeSizes(QStringLiteral("上衣")), kSixSizes);
     }
@@ -214,13 +214,13 @@ private slots:
         GoodsFixture f;
         f.sizeGroup(QStringLiteral("01"), QStringLiteral("三码"), {"S", "M", "L"});
         f.open();
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         RecordInspector *editor = f.w->typeEditor();
         QVERIFY(editor->enter(QStringLiteral("GoodstypeID"), code));
         QVERIFY(editor->enter(QStringLiteral("GoodType"), name));
         if (!group.isEmpty())
             QVERIFY(editor->enter(QStringLiteral("SizeGroup"), group));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{message});
         QCOMPARE(f.types()->state(), Dataset::State::Insert);
         QCOMPARE(f.count(QStringLiteral("GoodsType")), 0);
@@ -245,14 +245,14 @@ private slots:
         f.type(QStringLiteral("01"), QStringLiteral("上衣"));
         f.open();
         f.showGoodsPage(0);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         RecordInspector *editor = f.w->goodsEditor();
         QCOMPARE(editor->editor(QStringLiteral("kind")), RecordInspector::Editor::DropDown);
         const QStringList items{"goodsid", "name", "kind", "unit"};
         for (int i = 0; i < items.size(); ++i)
             if (!values[i].isEmpty())
                 QVERIFY(editor->enter(items[i], values[i]));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         if (!message.isEmpty()) {
             QCOMPARE(f.prompt.texts(), QStringList{message});
             QCOMPARE(f.goods()->state(), Dataset::State::Insert);
@@ -267,9 +267,9 @@ private slots:
         QCOMPARE(f.status(0), QStringLiteral("记录数:1/1"));
 
         // Modifying stamps the editor.
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         QVERIFY(editor->enter(QStringLiteral("memo"), QStringLiteral("新款")));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.column(QStringLiteral("SELECT \"editor\" FROM \"货品\"")), QStringList{"张三"});
         QCOMPARE(f.count(QStringLiteral("货品"), QStringLiteral("\"modifydae\" IS NOT NULL")), 1);
     }
@@ -285,7 +285,7 @@ private slots:
         f.insert(QStringLiteral("供应商"), {{"code", "S1"}, {"suppier", "华纺"}, {"factorytype", "成衣"}});
         f.open();
         f.showGoodsPage(0);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         RecordInspector *editor = f.w->goodsEditor();
         // No brand yet: no series to offer.
         QVERIFY(!editor->enter(QStringLiteral("serial"), QStringLiteral("商务")));
@@ -299,7 +299,7 @@ private slots:
         answerLookup(QStringLiteral("华"), true);
         QVERIFY(editor->pick(QStringLiteral("supplier")));
         QCOMPARE(f.goods()->value(QStringLiteral("supplier")).toString(), QStringLiteral("华纺"));
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QVERIFY(!editor->pick(QStringLiteral("brand")));
     }
 
@@ -312,16 +312,16 @@ private slots:
         f.goodsRow(QStringLiteral("G1"), QStringLiteral("上衣"));
         f.open();
         QVERIFY(f.types()->locate(QStringLiteral("GoodType"), QStringLiteral("上衣")));
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts(), (QStringList{"是否删除货品类型记录01？", "数据已被引用，不能删除！"}));
         QCOMPARE(f.count(QStringLiteral("GoodsType")), 2);
 
         f.prompt.clear();
         QVERIFY(f.types()->locate(QStringLiteral("GoodType"), QStringLiteral("裤子")));
         f.prompt.answer(Prompt::Answer::Cancel);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.count(QStringLiteral("GoodsType")), 2);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts(), (QStringList{"是否删除货品类型记录02？", "是否删除货品类型记录02？"}));
         QCOMPARE(f.column(QStringLiteral("SELECT \"GoodType\" FROM \"GoodsType\"")), QStringList{"上衣"});
         QCOMPARE(f.count(QStringLiteral("GoodTypesize")), 0);
@@ -358,22 +358,22 @@ private slots:
                  QString::number(shares.size() == 1 ? 100 : shares[0].toInt() + shares[1].toInt()));
         if (prompts.isEmpty()) {
             QVERIFY(!f.w->isEditing());
-            QCOMPARE(f.w->sentStates().last(), 13);
+            QCOMPARE(f.w->sentStates().last(), FrameState::MasterSaved);
             return;
         }
         // Refused: back in modify mode on the row just stored.
         QCOMPARE(f.materials()->state(), Dataset::State::Edit);
         QCOMPARE(f.materials()->value(QStringLiteral("no")).toString(), QStringLiteral("M2"));
         QVERIFY(f.w->materialGrid()->isEditable());
-        QCOMPARE(f.w->sentStates().last(), 12);
+        QCOMPARE(f.w->sentStates().last(), FrameState::MasterEdited);
         f.typeShare(QStringLiteral("40"));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), prompts);
         QVERIFY(!f.w->isEditing());
         QCOMPARE(f.modal(QStringLiteral("G1")), QStringLiteral("60%棉+40%麻"));
 
         // Deleting a material rebuilds the model text too.
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.lastText(), QStringLiteral("是否删除货品材料记录M2？"));
         QCOMPARE(f.modal(QStringLiteral("G1")), QStringLiteral("棉"));
     }
@@ -389,7 +389,7 @@ private slots:
         f.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
         f.showGoodsPage(2);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         masterdata_test::answerLookup(QStringLiteral("M2"), true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         const int share = f.materials()->fieldIndex(QStringLiteral("percentage"));
@@ -400,7 +400,7 @@ private slots:
         QTest::keyClicks(edit, QStringLiteral("6.0"));
         QCOMPARE(edit->text(), QStringLiteral("60"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{});
         QCOMPARE(f.column(QStringLiteral("SELECT \"no\" || ':' || \"percentage\" FROM \"货品材料\"")), QStringList{"M2:60"});
         const QAbstractItemModel *m = f.w->materialGrid()->model();
@@ -416,11 +416,11 @@ private slots:
         f.sampleMaterials();
         f.open();
         f.showGoodsPage(2);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         f.typeShare(QStringLiteral("100"));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{"货品材料不能为空！"});
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QVERIFY(!f.w->isEditing());
         QCOMPARE(f.count(QStringLiteral("货品材料")), 0);
     }
@@ -440,7 +440,7 @@ private slots:
         f.open();
         f.showGoodsPage(0);
         QVERIFY(f.goods()->locate(QStringLiteral("goodsid"), QStringLiteral("G1")));
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts(), QStringList{"是否删除货品记录G1？"});
         for (const char *table : {"货品", "货品颜色", "货品材料"})
             QCOMPARE(f.column(QStringLiteral("SELECT \"goodsid\" FROM \"%1\"").arg(QString::fromUtf8(table))), QStringList{"G2"});
@@ -479,7 +479,7 @@ private slots:
         Dataset *target = f.types();
         switch (page) {
         case -1:
-            QVERIFY(f.w->runCommand(1));
+            QVERIFY(f.w->runCommand(EditCommands::Add));
             QVERIFY(f.w->typeEditor()->enter(QStringLiteral("GoodstypeID"), QStringLiteral("09")));
             QVERIFY(f.w->typeEditor()->enter(QStringLiteral("GoodType"), QStringLiteral("上衣")));
             QVERIFY(f.w->typeEditor()->enter(QStringLiteral("SizeGroup"), QStringLiteral("三码")));
@@ -487,7 +487,7 @@ private slots:
         case 0:
             f.showGoodsPage(0);
             target = f.goods();
-            QVERIFY(f.w->runCommand(1));
+            QVERIFY(f.w->runCommand(EditCommands::Add));
             for (auto [item, value] : {std::pair{"goodsid", "G1"}, {"name", "T恤"}, {"kind", "代销"}, {"unit", "件"}})
                 QVERIFY(f.w->goodsEditor()->enter(QString::fromUtf8(item), QString::fromUtf8(value)));
             break;
@@ -495,21 +495,21 @@ private slots:
             f.showGoodsPage(1);
             target = f.colours();
             answerLookup(QStringLiteral("01"), true);
-            QVERIFY(f.w->runCommand(1));
+            QVERIFY(f.w->runCommand(EditCommands::Add));
             break;
         case 2:
             f.showGoodsPage(2);
             target = f.materials();
-            QVERIFY(f.w->runCommand(1));
+            QVERIFY(f.w->runCommand(EditCommands::Add));
             answerLookup(QStringLiteral("M1"), true);
             QVERIFY(f.w->materialGrid()->pickCurrent(f.materials()->fieldIndex(QStringLiteral("no"))));
             break;
         }
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{message});
         QCOMPARE(target->state(), Dataset::State::Insert);
         // Cancel discards the row.
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QVERIFY(!f.w->isEditing());
         QCOMPARE(f.count(QStringLiteral("GoodsType")) + f.count(QStringLiteral("货品")) + f.count(QStringLiteral("货品颜色"))
                      + f.count(QStringLiteral("货品材料")),
@@ -528,33 +528,33 @@ private slots:
 
         // Cancelling the pick leaves the new row without a colour.
         answerLookup(QString(), false);
-        QVERIFY(f.w->runCommand(1));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{"货品颜色不能为空！"});
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
 
         LookupSeen seen;
         answerLookup(QStringLiteral("02"), true, &seen);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QVERIFY(seen.shown);
         QCOMPARE(seen.caption, QStringLiteral("查询"));
         QCOMPARE(seen.position, QPoint(550, 150));
         QCOMPARE(seen.fontFamily, QStringLiteral("宋体"));
         QCOMPARE(seen.fontPixels, 12);
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.column(QStringLiteral("SELECT \"color\" FROM \"货品颜色\" WHERE \"goodsid\" = 'G1' AND \"colorNo\" = '02'")), QStringList{"蓝"});
         QCOMPARE(f.status(1), QStringLiteral("当前记录:1"));
 
         // Modifying opens the pick on the row's colour.
         LookupSeen again;
         answerLookup(QStringLiteral("01"), true, &again);
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         QCOMPARE(again.startRowText, QStringLiteral("2"));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.column(QStringLiteral("SELECT \"colorNo\" FROM \"货品颜色\"")), QStringList{"01"});
 
         f.prompt.clear();
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("是否删除货品颜色记录")));
         QCOMPARE(f.count(QStringLiteral("货品颜色")), 0);
     }
@@ -564,7 +564,7 @@ private slots:
         GoodsFixture f;
         f.sizeGroup(QStringLiteral("01"), QStringLiteral("三码"), {"S", "M", "L"});
         f.open();
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         f.w->leftTabs()->setCurrentIndex(1);
         f.w->typePages()->setCurrentIndex(1);
         QCOMPARE(f.prompt.texts(), (QStringList{"数据资料不完整！", "数据资料不完整！"}));
@@ -592,7 +592,7 @@ private slots:
         GoodsFixture f;
         f.sizeGroup(QStringLiteral("01"), QStringLiteral("三码"), {"S", "M", "L"});
         f.open();
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QVERIFY(f.w->typeEditor()->enter(QStringLiteral("GoodstypeID"), QStringLiteral("01")));
         QVERIFY(f.w->typeEditor()->enter(QStringLiteral("GoodType"), QStringLiteral("上衣")));
         QVERIFY(f.w->typeEditor()->enter(QStringLiteral("SizeGroup"), QStringLiteral("三码")));
@@ -612,7 +612,7 @@ private slots:
         f.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
         f.showGoodsPage(0);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QWidget *code = f.w->goodsEditor()->editorWidget(QStringLiteral("goodsid"));
         QCOMPARE(QApplication::focusWidget(), code);
         QTest::keyClicks(code, QStringLiteral("G7"));
@@ -623,14 +623,14 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!f.w->isEditing());
         QCOMPARE(f.count(QStringLiteral("货品")), 0);
-        QCOMPARE(f.w->sentStates().last(), 13);
+        QCOMPARE(f.w->sentStates().last(), FrameState::MasterSaved);
         // Cancelled, the cursor is back in the list, not in a record field.
         QCOMPARE(QApplication::focusWidget(), f.w->goodsList());
         // The code takes no more than its column holds.
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QTest::keyClicks(code, QString(25, u'9'));
         QCOMPARE(qobject_cast<QLineEdit *>(code)->text(), QString(20, u'9'));
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
     }
 
     // Types are listed by their codes, as clerks know them; cancelling a new
@@ -650,8 +650,8 @@ private slots:
         QCOMPARE(codes, (QStringList{"01", "07", "08", "09"}));
         f.w->typeList()->setCurrentSourceRow(1);
         QCOMPARE(f.types()->currentRow(), 1);
-        QVERIFY(f.w->runCommand(1));
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QCOMPARE(f.types()->currentRow(), 1);
         QCOMPARE(f.w->typeList()->currentSourceRow(), 1);
         QCOMPARE(f.types()->value(QStringLiteral("GoodstypeID")).toString(), QStringLiteral("07"));
@@ -666,7 +666,7 @@ private slots:
         f.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
         f.showGoodsPage(0);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QVERIFY(f.w->goodsEditor()->enter(QStringLiteral("goodsid"), QStringLiteral("G8")));
         auto *kind = qobject_cast<QComboBox *>(f.w->goodsEditor()->editorWidget(QStringLiteral("kind")));
         QVERIFY(kind);
@@ -699,7 +699,7 @@ private slots:
         f.addMaterial(QStringLiteral("M1"), QStringLiteral("100"));
         f.w->activateWindow();  // back from the pick dialog
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const int share = f.materials()->fieldIndex(QStringLiteral("percentage"));
         QCOMPARE(f.w->materialGrid()->currentIndex().column(), share);
@@ -710,7 +710,7 @@ private slots:
         QVERIFY(edit);
         QCOMPARE(edit->text(), QStringLiteral("80"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{});
         QCOMPARE(f.column(QStringLiteral("SELECT \"percentage\" FROM \"货品材料\"")), QStringList{"80"});
     }

@@ -32,13 +32,13 @@ struct SizeFixture : Connected {
     // Adds a size to the selected group through the window, picking it by name.
     void addGroupSize(const QString &size, LookupSeen *seen = nullptr)
     {
-        QVERIFY(w->runCommand(1));
+        QVERIFY(w->runCommand(EditCommands::Add));
         if (!groupSizes()->isEditing())
             return;
         // The pick dialog searches the sizes by name.
         answerLookup(size, true, seen);
         QVERIFY(w->groupSizeGrid()->pickCurrent(groupSizes()->fieldIndex(QStringLiteral("size"))));
-        QVERIFY(w->runCommand(4));
+        QVERIFY(w->runCommand(EditCommands::Save));
     }
     QStringList positions(const QString &group)
     {
@@ -67,14 +67,14 @@ private slots:
         QCOMPARE(f.column(QStringLiteral("SELECT \"sizeid\" FROM \"sizegrooupsize\" WHERE \"size\" = '4XL'")), QStringList{"8"});
 
         // A ninth is refused.
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QCOMPARE(f.prompt.texts(), QStringList{"尺码组数量不能超过8！"});
         QVERIFY(!f.w->isEditing());
         QCOMPARE(f.count(QStringLiteral("sizegrooupsize")), 8);
 
         // After a delete, the next size takes the row count plus one: 8.
         QVERIFY(f.groupSizes()->locate(QStringLiteral("size"), QStringLiteral("M")));
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.lastText(), QStringLiteral("是否删除尺码组尺码3？"));
         f.prompt.clear();
         f.insert(QStringLiteral("sizeID"), {{"No", 9}, {"sizeID", 9}, {"size", "5XL"}});
@@ -92,15 +92,15 @@ private slots:
         f.open();
         f.w->groupPages()->setCurrentIndex(1);
         QVERIFY(f.groupSizes()->locate(QStringLiteral("size"), QStringLiteral("M")));
-        QVERIFY(f.w->runCommand(2));
+        QVERIFY(f.w->runCommand(EditCommands::Modify));
         LookupSeen seen;
         answerLookup(QStringLiteral("L"), true, &seen);
         QVERIFY(f.w->groupSizeGrid()->pickCurrent(f.groupSizes()->fieldIndex(QStringLiteral("size"))));
         QCOMPARE(seen.caption, QStringLiteral("查询"));
         QCOMPARE(seen.startRowText, QStringLiteral("2"));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{"关键字重复,请重新输入"});
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QCOMPARE(f.positions(QStringLiteral("成人码")), (QStringList{"1:S", "2:M", "3:L"}));
     }
 
@@ -119,7 +119,7 @@ private slots:
         f.insert(QStringLiteral("sizeID"), {{"No", 3}, {"sizeID", 3}, {"size", "L"}});
         f.open();
         f.w->groupPages()->setCurrentIndex(1);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         auto *button = f.w->groupSizeGrid()->findChild<QToolButton *>(QStringLiteral("ellipsis"));
         QVERIFY(button && button->isVisible());
         auto *cell = button->parentWidget()->findChild<QLineEdit *>();
@@ -130,7 +130,7 @@ private slots:
         else
             QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(cell->text(), QStringLiteral("L"));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.positions(QStringLiteral("成人码")), (QStringList{"1:S", "2:M", "3:L"}));
     }
 
@@ -139,16 +139,16 @@ private slots:
         SizeFixture f;
         f.sizeGroup(QStringLiteral("01"), QStringLiteral("成人码"), {"S", "M"});
         f.open();
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.texts(), (QStringList{"是否删除尺码组01？", "数据已被引用，不能删除！"}));
         QCOMPARE(f.count(QStringLiteral("Sizegroup")), 1);
         f.w->groupPages()->setCurrentIndex(1);
-        QVERIFY(f.w->runCommand(3));
-        QVERIFY(f.w->runCommand(3));
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.lastText(), QStringLiteral("无记录可删除！"));
         f.w->groupPages()->setCurrentIndex(0);
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.count(QStringLiteral("Sizegroup")), 0);
         // Deleting never asks whether goods types use the sizes.
         QCOMPARE(f.count(QStringLiteral("sizeID")), 2);
@@ -161,16 +161,16 @@ private slots:
         f.open();
         f.w->leftTabs()->setCurrentIndex(1);
         QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：2"));
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QCOMPARE(f.w->sizeEditor()->text(QStringLiteral("No")), QStringLiteral("3"));
         QVERIFY(f.w->sizeEditor()->isItemHidden(QStringLiteral("sizeID")));
         QVERIFY(f.w->sizeEditor()->enter(QStringLiteral("size"), QStringLiteral("L")));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.column(QStringLiteral("SELECT \"sizeID\" FROM \"sizeID\" WHERE \"size\" = 'L'")), QStringList{"3"});
         QCOMPARE(f.w->statusText(0), QStringLiteral("记录数：3"));
-        QCOMPARE(f.w->sentStates(), (QList<int>{9, 12, 13}));
+        QCOMPARE(f.w->sentStates(), (QList<int>{FrameState::MasterList, FrameState::MasterEdited, FrameState::MasterSaved}));
 
-        QVERIFY(f.w->runCommand(3));
+        QVERIFY(f.w->runCommand(EditCommands::Delete));
         QCOMPARE(f.prompt.lastText(), QStringLiteral("是否删除3？"));
         QCOMPARE(f.count(QStringLiteral("sizeID")), 2);
     }
@@ -207,13 +207,13 @@ private slots:
         f.w->leftTabs()->setCurrentIndex(1);
         f.w->activateWindow();  // back from the pick dialog
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         QWidget *code = f.w->sizeEditor()->editorWidget(QStringLiteral("No"));
         QCOMPARE(QApplication::focusWidget(), code);
         QTest::keyClicks(code, QStringLiteral("38"));
         QCOMPARE(qobject_cast<QLineEdit *>(code)->text(), QStringLiteral("38"));
         QVERIFY(f.w->sizeEditor()->enter(QStringLiteral("size"), QStringLiteral("38")));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{});
         QCOMPARE(shown(f.w->sizeList(), size), (QStringList{"S", "M", "L", "28", "38"}));
     }
@@ -243,17 +243,17 @@ private slots:
             f.w->leftTabs()->setCurrentIndex(tab);
         if (tab == 2)
             answerLookup(QString(), false);
-        QVERIFY(f.w->runCommand(1));
+        QVERIFY(f.w->runCommand(EditCommands::Add));
         RecordInspector *editor = tab == 0 ? f.w->groupEditor() : f.w->sizeEditor();
         for (const QString &pair : values)
             QVERIFY(editor->enter(pair.section(u'=', 0, 0), pair.section(u'=', 1)));
-        QVERIFY(f.w->runCommand(4));
+        QVERIFY(f.w->runCommand(EditCommands::Save));
         QCOMPARE(f.prompt.texts(), QStringList{message});
         QVERIFY(f.w->isEditing());
         // Leaving the tab is refused while editing.
         f.w->leftTabs()->setCurrentIndex(tab == 1 ? 0 : 1);
         QCOMPARE(f.prompt.lastText(), QStringLiteral("数据资料不完整！"));
-        QVERIFY(f.w->runCommand(5));
+        QVERIFY(f.w->runCommand(EditCommands::Cancel));
         QVERIFY(!f.w->isEditing());
         QCOMPARE(f.count(QStringLiteral("Sizegroup")) + f.count(QStringLiteral("sizeID")) + f.count(QStringLiteral("sizegrooupsize")), 3);
     }

@@ -147,7 +147,7 @@ void PivotReportWindowTest::firstSearchRunsThenOnlyHeaderCriteriaRecompute()
     PivotReportWindow w(PivotReportDescription::sales());
     w.show();
     QCOMPARE(w.objectName(), QStringLiteral("TForm40"));
-    QCOMPARE(w.sentStates(), QList<int>{5});
+    QCOMPARE(w.sentStates(), QList<int>{FrameState::Report});
     QCOMPARE(w.statusText(0), QStringLiteral("当前记录:0/0"));
     QVERIFY(w.criteriaChanged());
 
@@ -184,7 +184,7 @@ void PivotReportWindowTest::firstSearchRunsThenOnlyHeaderCriteriaRecompute()
     QCOMPARE(shown(w), QStringList({"A001 02 5 490.00"}));
 
     w.close();
-    QCOMPARE(w.sentStates(), QList<int>({5, 1}));
+    QCOMPARE(w.sentStates(), QList<int>({FrameState::Report, FrameState::NoWindow}));
     QVERIFY(c.prompt.entries().isEmpty());
 }
 

@@ -148,7 +148,7 @@ private slots:
         const QMap<QString, qint64> stock = StockOnHand::of(c.data.db);
         QCOMPARE(stock.value("分仓/A001/01/1"), 5);
         QCOMPARE(stock.value("总仓/A001/01/2"), -1);
-        QCOMPARE(w->sentStates().last(), 14);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentListNoPosting);
     }
 
     // The stock-in note takes the goods' price on a new note, and its audit asks for no warehouse.
@@ -175,7 +175,7 @@ private slots:
         c.prompt.clear();
         w.command(4);
         QCOMPARE(c.prompt.texts(), QStringList{});
-        QCOMPARE(w->sentStates().last(), 3);  // the document tab after saving, as in every kind
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentDetail);  // the document tab after saving, as in every kind
         w->tabs()->setCurrentIndex(0);
         c.prompt.clear();
         c.prompt.answer(A::Ok);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(c.data.value(d.kind.headerTable, "madeby", d.kind.idField, 1).toString(), QStringLiteral("赵六"));
         const DatasetModel *list = w->listModel();
         QCOMPARE(list->index(0, list->columnOf("madeby")).data().toString(), QStringLiteral("赵六"));
-        QCOMPARE(w->sentStates().last(), 3);
+        QCOMPARE(w->sentStates().last(), FrameState::DocumentDetail);
     }
 
     // A sign typed into an empty size cell stays, wherever it was typed: a

@@ -1,4 +1,4 @@
-#include "engine/data/CriteriaSource.h"
+#include "engine/data/CriteriaValues.h"
 #include "engine/data/DataModule.h"
 #include "engine/data/DatasetCatalog.h"
 #include "platform/db/Money.h"
@@ -17,14 +17,6 @@
 using testing::Fixture;
 
 namespace {
-
-// A window's search controls, as the list filters read them.
-struct Criteria : CriteriaSource {
-    QHash<QString, QString> texts;
-    QHash<QString, QDate> dates;
-    QString criterionText(const QString &c) const override { return texts.value(c); }
-    QDate criterionDate(const QString &c) const override { return dates.value(c); }
-};
 
 // A fixture with the data module connected to a fresh account set.
 struct Connected {
@@ -173,17 +165,17 @@ private slots:
         };
         for (const QVariantMap &r : rows)
             QVERIFY(appendRow(receipts, r));
-        Criteria criteria;
+        CriteriaValues criteria;
         criteria.dates.insert(QStringLiteral("wwDBDateTimePicker2"), from);
         criteria.dates.insert(QStringLiteral("wwDBDateTimePicker3"), to);
         criteria.texts.insert(QStringLiteral("wwDBLookupCombo2"), supplier);
-        c.dm.setCriteriaSource(QStringLiteral("TForm17"), &criteria);
+        c.dm.setListCriteria(QStringLiteral("TForm17"), criteria);
         QVERIFY(receipts->refresh());
         QStringList got;
         for (int r = 0; r < receipts->rowCount(); ++r)
             got << receipts->valueAt(r, receipts->fieldIndex(QStringLiteral("no"))).toString();
         QCOMPARE(got, expected);
-        c.dm.setCriteriaSource(QStringLiteral("TForm17"), nullptr);
+        c.dm.setListCriteria(QStringLiteral("TForm17"), {});
     }
 
     // The receipt list's conditions run in the database; each case also
@@ -231,12 +223,12 @@ private slots:
             {{"purchaseid", 7}, {"direction", 1}, {"supplier", "厂'甲 "}, {"date", QDateTime(QDate(2004, 2, 29), QTime(23, 59))}},
             {{"purchaseid", 8}, {"supplier", "厂'甲"}, {"date", feb1}},
         });
-        Criteria criteria;
+        CriteriaValues criteria;
         for (auto it = texts.begin(); it != texts.end(); ++it)
             criteria.texts.insert(it.key(), it.value().toString());
         criteria.dates.insert(QStringLiteral("wwDBDateTimePicker2"), from);
         criteria.dates.insert(QStringLiteral("wwDBDateTimePicker3"), to);
-        c.dm.setCriteriaSource(QStringLiteral("TForm17"), &criteria);
+        c.dm.setListCriteria(QStringLiteral("TForm17"), criteria);
         Dataset *receipts = c.dm.dataset(QStringLiteral("wwTable35"));
         QVERIFY(receipts->open());
         QCOMPARE(column(receipts, QStringLiteral("purchaseid")), expected);
@@ -246,10 +238,10 @@ private slots:
         QStringList tested;
         const ListFilter &filter = DatasetCatalog::find(QStringLiteral("wwTable35"))->filter;
         for (const QVariantList &row : std::as_const(all))
-            if (filter.accepts(*receipts, row, &criteria))
+            if (filter.accepts(*receipts, row, criteria))
                 tested << Dataset::valueText(row.at(receipts->fieldIndex(QStringLiteral("purchaseid"))));
         QCOMPARE(tested, expected);
-        c.dm.setCriteriaSource(QStringLiteral("TForm17"), nullptr);
+        c.dm.setListCriteria(QStringLiteral("TForm17"), {});
     }
 
     // A list longer than a page: count and totals come whole, rows are there
