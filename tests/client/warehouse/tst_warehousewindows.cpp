@@ -8,6 +8,7 @@
 #include "client/warehouse/WarehouseDocuments.h"
 #include "engine/warehouse/WarehouseKinds.h"
 #include "tests/client/documents/WindowDriver.h"
+#include "tests/engine/documents/StockDocuments.h"
 #include "tests/engine/documents/StockOnHand.h"
 
 #include <QLabel>
@@ -17,20 +18,8 @@ namespace {
 
 const QString kBranch = QStringLiteral("分仓");
 
-QVariantMap header(const QVariantMap &values)
-{
-    QVariantMap h{{"date", QDateTime(QDate(2004, 3, 1), QTime(0, 0))}, {"department", DocumentFixture::Department},
-                  {"employee", DocumentFixture::Employee}, {"memo", "月中"}};
-    h.insert(values);
-    return h;
-}
-
-QVariantMap bandLine(const QString &goods, const QString &colour, const QList<int> &sizes)
-{
-    QVariantMap l = DocumentFixture::line(goods, colour, sizes);
-    l.insert("band", l.take("brand"));
-    return l;
-}
+using StockDocuments::bandLine;
+using StockDocuments::headerWith;
 
 const DocumentDescription &described(const QString &window)
 {
@@ -47,12 +36,12 @@ void twoDocuments(DocumentFixture &f, const QString &window)
     QVariantMap h;
     QList<QVariantMap> lines{DocumentFixture::line("A001", "01", {2, 3, 5}), DocumentFixture::line("B002", "01", {1, 2, 3, 4, 5, 6, 7, 8})};
     if (window == u"TForm21" || window == u"TForm22") {
-        h = header({{"type", window == u"TForm21" ? "初始库存" : "销售"}, {"warehouse", DocumentFixture::Warehouse}});
+        h = headerWith({{"type", window == u"TForm21" ? "初始库存" : "销售"}, {"warehouse", DocumentFixture::Warehouse}});
     } else if (window == u"TForm23") {
-        h = header({{"warehouseinid", kBranch}, {"warehouseoutid", DocumentFixture::Warehouse}});
+        h = headerWith({{"warehouseinid", kBranch}, {"warehouseoutid", DocumentFixture::Warehouse}});
         lines = {bandLine("A001", "01", {2, 3, 5}), bandLine("B002", "01", {1, 2, 3, 4, 5, 6, 7, 8})};
     } else {
-        h = header({{"warehouse", DocumentFixture::Warehouse}});
+        h = headerWith({{"warehouse", DocumentFixture::Warehouse}});
         lines = {bandLine("A001", "01", {2, -3, 0}), bandLine("B002", "01", {-1, 0, 0, 0, 0, 0, 0, 4})};
     }
     const qint64 id = f.saveDocument(kind, lines, h);
@@ -188,7 +177,7 @@ private slots:
         w.command(2);
         QCOMPARE(c.prompt.texts(), QStringList{"单据经审核或记帐，不能修改！"});
         c.data.saveDocument(WarehouseKinds::stockIn(), {DocumentFixture::line("A001", "02", {1})},
-                                      header({{"type", "采购"}, {"warehouse", DocumentFixture::Warehouse}}));
+                                      headerWith({{"type", "采购"}, {"warehouse", DocumentFixture::Warehouse}}));
         w->headerDataset()->refresh();
         w->headerDataset()->setCurrentRow(1);
         w.command(2);

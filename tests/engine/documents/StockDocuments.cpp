@@ -63,4 +63,19 @@ qint64 audited(QSqlDatabase db, const DocumentKind &kind, const QList<QVariantMa
     return id;
 }
 
+QVariantMap headerWith(const QVariantMap &values)
+{
+    QVariantMap h{{"date", QDateTime(QDate(2004, 3, 1), QTime(0, 0))}, {"department", DocumentFixture::Department},
+                  {"employee", DocumentFixture::Employee}, {"memo", "月中"}};
+    h.insert(values);
+    return h;
+}
+
+QVariantMap bandLine(const QString &goods, const QString &colour, const QList<int> &sizes)
+{
+    QVariantMap l = DocumentFixture::line(goods, colour, sizes);
+    l.insert("band", l.take("brand"));
+    return l;
+}
+
 }  // namespace StockDocuments

@@ -14,6 +14,10 @@ namespace StockDocuments {
 QVariantMap line(const DocumentKind &kind, const QString &goods, const QString &colour, const QList<int> &sizes);
 // The header values the kind requires; the warehouse goes where the kind keeps it.
 QVariantMap header(const DocumentKind &kind, const QString &warehouse, const QString &toWarehouse = {});
+// The fixture's date, department, employee and memo with the given values over them.
+QVariantMap headerWith(const QVariantMap &values);
+// A fixture line in the layout of the transfer and stocktake lines (brand is "band" there).
+QVariantMap bandLine(const QString &goods, const QString &colour, const QList<int> &sizes);
 // Saved, unaudited; the id.
 qint64 saved(QSqlDatabase db, const DocumentKind &kind, const QList<QVariantMap> &lines, const QString &warehouse,
              const QString &toWarehouse = {});

@@ -7,6 +7,7 @@
 #include "platform/db/Money.h"
 #include "schema/Schema.h"
 #include "tests/engine/documents/DocumentFixture.h"
+#include "tests/engine/documents/StockDocuments.h"
 #include "tests/engine/documents/StockOnHand.h"
 
 #include <QSqlQuery>
@@ -18,21 +19,8 @@ using Stock = QMap<QString, qint64>;
 const QString kMain = QStringLiteral("总仓");  // DocumentFixture::Warehouse
 const QString kBranch = QStringLiteral("分仓");
 
-QVariantMap header(const QVariantMap &values)
-{
-    QVariantMap h{{"date", QDateTime(QDate(2004, 3, 1), QTime(0, 0))}, {"department", DocumentFixture::Department},
-                  {"employee", DocumentFixture::Employee}, {"memo", "月中"}};
-    h.insert(values);
-    return h;
-}
-
-// A fixture line in the layout of the transfer and stocktake lines (brand is "band" there).
-QVariantMap bandLine(const QString &goods, const QString &colour, const QList<int> &sizes)
-{
-    QVariantMap l = DocumentFixture::line(goods, colour, sizes);
-    l.insert("band", l.take("brand"));
-    return l;
-}
+using StockDocuments::bandLine;
+using StockDocuments::headerWith;
 
 qint64 audited(DocumentFixture &f, const DocumentKind &kind, const QList<QVariantMap> &lines, const QVariantMap &h)
 {
@@ -47,7 +35,7 @@ qint64 audited(DocumentFixture &f, const DocumentKind &kind, const QList<QVarian
 void openingStock(DocumentFixture &f)
 {
     audited(f, WarehouseKinds::stockIn(), {DocumentFixture::line("A001", "01", {10, 10, 10})},
-            header({{"type", "初始库存"}, {"warehouse", kMain}}));
+            headerWith({{"type", "初始库存"}, {"warehouse", kMain}}));
 }
 
 QString money(const QVariant &v) { return Money::fromVariant(v).toDecimalString(); }
@@ -65,21 +53,21 @@ Moving moving(const QString &name)
     const QVariantMap trade{{"type", "采购"}, {"customer", "客乙"}};
     const QList<QVariantMap> goods{DocumentFixture::line("A001", "01", {1, 2, 0}), DocumentFixture::line("B002", "01", {0, 4})};
     if (name == u"采购收货单")
-        return {&TradeKinds::purchaseReceipt(), goods, header(trade), kMain};
+        return {&TradeKinds::purchaseReceipt(), goods, headerWith(trade), kMain};
     if (name == u"采购退货单")
-        return {&TradeKinds::purchaseReturn(), goods, header(trade), kMain};
+        return {&TradeKinds::purchaseReturn(), goods, headerWith(trade), kMain};
     if (name == u"销售发货单")
-        return {&TradeKinds::salesDelivery(), goods, header(trade), kMain};
+        return {&TradeKinds::salesDelivery(), goods, headerWith(trade), kMain};
     if (name == u"销售退货单")
-        return {&TradeKinds::salesReturn(), goods, header(trade), kMain};
+        return {&TradeKinds::salesReturn(), goods, headerWith(trade), kMain};
     if (name == u"出仓单")
-        return {&WarehouseKinds::stockOut(), goods, header({{"type", "销售"}, {"warehouse", kMain}}), {}};
+        return {&WarehouseKinds::stockOut(), goods, headerWith({{"type", "销售"}, {"warehouse", kMain}}), {}};
     if (name == u"转仓单")
         return {&WarehouseKinds::transfer(), {bandLine("A001", "01", {4, 0, 1})},
-                header({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}}), {}};
+                headerWith({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}}), {}};
     // Both sides of a count: a surplus and a shortage.
     return {&WarehouseKinds::stocktake(), {bandLine("A001", "01", {2, 0, 0}), bandLine("B002", "01", {0, -3})},
-            header({{"warehouse", kMain}}), {}};
+            headerWith({{"warehouse", kMain}}), {}};
 }
 
 }  // namespace
@@ -98,7 +86,7 @@ private slots:
 
         const DocumentKind &out = WarehouseKinds::stockOut();
         const qint64 id = f.saveDocument(out, {DocumentFixture::line("A001", "01", {0, 3, 0})},
-                                                        header({{"type", "销售"}, {"warehouse", kMain}}));
+                                                        headerWith({{"type", "销售"}, {"warehouse", kMain}}));
         QCOMPARE(f.value("stock", "no", "stockid", id).toString(), QStringLiteral("00000001"));
         QCOMPARE(f.value("stock", "direction", "stockid", id).toInt(), -1);
         QCOMPARE(f.counter("stockno_2"), 1);
@@ -165,7 +153,7 @@ private slots:
         openingStock(f);
         const DocumentKind &transfer = WarehouseKinds::transfer();
         const qint64 id = audited(f, transfer, {bandLine("A001", "01", {5, 0, 0})},
-                                  header({{"warehouseinid", to}, {"warehouseoutid", kMain}}));
+                                  headerWith({{"warehouseinid", to}, {"warehouseoutid", kMain}}));
         QCOMPARE(id, 1);
         QCOMPARE(f.value("stockmove", "no", "stockmoveid", id).toString(), QStringLiteral("00000001"));
         QCOMPARE(f.value("stockmove", "auditflag", "stockmoveid", id).toBool(), true);
@@ -220,8 +208,8 @@ private slots:
         QFETCH(bool, stocktake);
         DocumentFixture f(backend);
         const DocumentKind &kind = stocktake ? WarehouseKinds::stocktake() : WarehouseKinds::transfer();
-        const QVariantMap h = stocktake ? header({{"warehouse", kMain}})
-                                        : header({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}});
+        const QVariantMap h = stocktake ? headerWith({{"warehouse", kMain}})
+                                        : headerWith({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}});
         const qint64 id = f.saveDocument(kind, {bandLine("A001", "01", {5, 0, 0})}, h);
         // Without the counters row no stock note can be numbered.
         QSqlQuery q(f.db);
@@ -268,7 +256,7 @@ private slots:
         QFETCH(QStringList, reversed);
         DocumentFixture f(backend);
         const DocumentKind &stocktake = WarehouseKinds::stocktake();
-        const qint64 id = audited(f, stocktake, lines, header({{"warehouse", kMain}}));
+        const qint64 id = audited(f, stocktake, lines, headerWith({{"warehouse", kMain}}));
         auto written = [&] {
             QStringList out;
             for (const QVariantList &row : f.rows("stock", {}, {}))
@@ -344,7 +332,7 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         const DocumentKind &transfer = WarehouseKinds::transfer();
-        const QVariantMap h = header({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}});
+        const QVariantMap h = headerWith({{"warehouseinid", kBranch}, {"warehouseoutid", kMain}});
         // Another workstation's draft has a negative id and takes no number.
         qint64 draft = 0;
         QVERIFY(DocumentStore::startDraft(f.db, transfer, f.auditor(), &draft));
