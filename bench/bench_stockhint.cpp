@@ -66,8 +66,8 @@ void fill(QSqlDatabase d, int lines)
                           "\"j\" % 3 + 3 + \"stockid\" % 4 FROM \"stock\" CROSS JOIN \"benchj\"")
                  .arg(kGoods));
     run(q, QStringLiteral("DROP TABLE \"benchj\""));
-    if (!tx.commit())
-        die("fill commit", tx.error().text());
+    if (const db::Result r = tx.commit(); !r)
+        die("fill commit", r.detail());
     run(q, QStringLiteral("ANALYZE"));
 }
 

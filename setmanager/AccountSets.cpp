@@ -133,8 +133,8 @@ db::Result AccountSets::writeFirstOperator(const NewAccountSet &set)
     // Outlives the transaction: PostgreSQL cannot free a statement inside an aborted one.
     QSqlQuery q(d);
     db::TransactionGuard tx(d);
-    if (!tx.isActive())
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\", \"password\", \"usedflag\", \"unauditflag\", \"superflag\", \"oversellflag\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(dialect.toDb(1, ColumnType::Integer));
     q.addBindValue(QStringLiteral("1"));
@@ -158,8 +158,8 @@ db::Result AccountSets::writeFirstOperator(const NewAccountSet &set)
         if (db::Result r = fillSampleData(d, *login.session); !r)
             return r;
     }
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 

@@ -84,8 +84,8 @@ db::Result Catalogue::insert(const QString &code, const QString &name)
     // Outlives the transaction: PostgreSQL cannot free a statement inside an aborted one.
     QSqlQuery q(d);
     db::TransactionGuard tx(d);
-    if (!tx.isActive() || !tx.lockTable(QStringLiteral("account")))
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.lockTable(QStringLiteral("account")); !r)
+        return r;
     // Read under the lock, so two workstations never take the same number or code.
     if (!q.exec(QStringLiteral("SELECT \"accountno\", \"accountid\" FROM \"account\"")))
         return db::Result::fromSqlError(q.lastError());
@@ -101,8 +101,8 @@ db::Result Catalogue::insert(const QString &code, const QString &name)
     q.addBindValue(name);
     if (!q.exec())
         return db::Result::fromSqlError(q.lastError());
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 

@@ -112,7 +112,7 @@ public:
 
     bool setCounters(const QVariantMap &values)
     {
-        m_result = db::RowGateway(m_db, table("controlno")).updateWhere(values, {}, {});
+        m_result = db::RowGateway(m_db, table("controlno")).updateWhere(values, {});
         return m_result.ok();
     }
 

@@ -228,8 +228,8 @@ bool SizePaste::write(const QList<Target> &targets, int firstSize)
     int widest = 8;
     SizeHeadings::widestGroup(m_dm->database(), &widest);
     db::TransactionGuard guard(m_dm->database());
-    if (!guard.isActive()) {
-        Prompt::error(db::Result::fromSqlError(guard.error()).message(), m_grid);
+    if (const db::Result r = guard.started(); !r) {
+        Prompt::error(r.message(), m_grid);
         return false;
     }
     bool ok = true;

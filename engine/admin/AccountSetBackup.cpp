@@ -22,7 +22,9 @@ db::Result mayUse(db::DbServer &server, const QString &database, const OperatorS
         QSqlDatabase d = server.open(database, connection, &r);
         if (r) {
             db::TransactionGuard tx(d);
-            r = tx.isActive() ? SessionRights::mayUse(d, by, rightItem()) : db::Result::fromSqlError(tx.error());
+            r = tx.started();
+            if (r)
+                r = SessionRights::mayUse(d, by, rightItem());
         }
     }
     server.close(connection);

@@ -31,7 +31,6 @@ QSqlQuery *run(const QSqlDatabase &database, const QString &sql, const QVariantL
     return q;
 }
 
-db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
 
 const QString kColumns = QStringLiteral("\"barcode\", \"goodsid\", \"colorno\", \"sizeno\", \"labelflag\", \"generated\"");
 
@@ -83,8 +82,8 @@ db::Result piecesOf(QSqlDatabase database, const QString &goodsId, GoodsPieces *
 db::Result lockedPieces(db::TransactionGuard &guard, QSqlDatabase database, const OperatorSession &by, const QString &goodsId,
                         GoodsPieces *pieces)
 {
-    if (!guard.isActive() || !guard.lockTable(kTable))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(kTable); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(database, by, RightItems::goods()); !r)
         return r;
     if (db::Result r = piecesOf(database, goodsId, pieces); !r)
@@ -180,8 +179,8 @@ db::Result BarcodeService::generate(const OperatorSession &by, const QString &go
             ++count;
         }
     }
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (made)
         *made = count;
     return {};
@@ -212,16 +211,16 @@ db::Result BarcodeService::add(const OperatorSession &by, const QString &code, c
         return r;
     if (db::Result r = insert({code, goodsId, colourNo, sizeNo, {}, !labelled, false, {}}); !r)
         return r;
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
 db::Result BarcodeService::lockedEntry(db::TransactionGuard &guard, const OperatorSession &by, const QString &code,
                                        std::optional<Entry> *entry)
 {
-    if (!guard.isActive() || !guard.lockTable(kTable))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(kTable); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, by, RightItems::goods()); !r)
         return r;
     if (db::Result r = existing(code, entry); !r)
@@ -245,8 +244,8 @@ db::Result BarcodeService::markForLabels(const OperatorSession &by, const QStrin
                        {code, e->goodsId, e->colourNo, dialect.toDb(e->sizeNo, schema::ColumnType::Integer)}, &error);
     if (!q)
         return error;
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
@@ -273,8 +272,8 @@ db::Result BarcodeService::remove(const OperatorSession &by, const QString &code
             if (db::Result r = markForLabels(by, next); !r)
                 return r;
     }
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 

@@ -64,14 +64,14 @@ db::Result Dataset::guardedWrite(const Row *original, const Row *row, const std:
     if (!m_writeGuard)
         return write();
     db::TransactionGuard tx(m_db);
-    if (!tx.isActive())
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     if (db::Result r = m_writeGuard(*this, original, row); !r)
         return r;
     if (db::Result r = write(); !r)
         return r;
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/documents/DocumentStore.h"
 #include "engine/documents/SizeHeadings.h"
-#include "engine/documents/TableAccess.h"
 #include "engine/session/SessionRights.h"
 #include "engine/warehouse/WarehouseKinds.h"
 #include "platform/db/DbServer.h"
@@ -569,7 +568,7 @@ public:
                 ++m_outcome->added;
             } else {
                 values.remove(m_kind.keyField);
-                if (db::Result r = gateway.updateWhere(values, m_kind.keyField, key); !r)
+                if (db::Result r = gateway.updateWhere(values, {{m_kind.keyField, key}}); !r)
                     return lineFailure(row, r);
                 ++m_outcome->updated;
             }
@@ -597,13 +596,14 @@ public:
             qint64 draft = 0;
             if (db::Result r = DocumentStore::startDraft(m_db, kind, m_by, &draft); !r)
                 return r;
-            TableAccess lines(m_db, kind.lineTable);
+            db::RowGateway lines(m_db, kind.lineTable);
             for (int i = 0; i < plan.rows.size(); ++i) {
                 const StockLine &s = planner.stockLines().at(i);
                 if (plan.rows.at(i).action == ImportRow::Action::Skip || s.warehouse != warehouse)
                     continue;
-                if (!lines.insert(stockLine(lines, draft, s, planner.goods().value(s.goods), widest)))
-                    return lineFailure(plan.rows.at(i), lines.error());
+                QVariantList line = stockLine(lines, draft, s, planner.goods().value(s.goods), widest);
+                if (db::Result r = lines.insert(line); !r)
+                    return lineFailure(plan.rows.at(i), r);
                 ++m_outcome->added;
             }
             const QVariantMap header{{"type", kOpeningStock},
@@ -649,7 +649,7 @@ private:
         return {};
     }
 
-    QVariantList stockLine(const TableAccess &lines, qint64 draft, const StockLine &s, const GoodsFacts &goods, int widest) const
+    QVariantList stockLine(const db::RowGateway &lines, qint64 draft, const StockLine &s, const GoodsFacts &goods, int widest) const
     {
         QVariantList line(lines.table().columns.size());
         auto set = [&](const QString &field, const QVariant &v) { line[lines.position(field)] = v; };
@@ -703,8 +703,8 @@ db::Result ImportService::run(QSqlDatabase database, const OperatorSession &by, 
     db::TransactionGuard guard(database);
     // Nobody adds the same codes while the file is checked and written.
     const QString locked = kind.table.isEmpty() ? QStringLiteral("stock") : kind.table;
-    if (!guard.isActive() || !guard.lockTable(locked))
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.lockTable(locked); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(database, by, rightItem()); !r)
         return r;
     db::Result error;
@@ -720,8 +720,8 @@ db::Result ImportService::run(QSqlDatabase database, const OperatorSession &by, 
     const db::Result r = kind.target == ImportKind::Target::OpeningStock ? writer.stock(*plan, planner) : writer.records(*plan, planner);
     if (!r)
         return r;
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (outcome)
         *outcome = done;
     return {};

@@ -57,10 +57,6 @@ private:
     QSqlError m_error;
 };
 
-db::Result transactionError(const db::TransactionGuard &guard)
-{
-    return db::Result::fromSqlError(guard.error());
-}
 
 }  // namespace
 
@@ -68,8 +64,8 @@ db::Result GoodsService::addGoodsType(QVariantList &row)
 {
     const schema::Table &table = *schema::accountSet().table(QStringLiteral("GoodsType"));
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
     QVariantList stored = row;
@@ -85,8 +81,8 @@ db::Result GoodsService::addGoodsType(QVariantList &row)
         if (db::Result r = copySizeGroup(type, group); !r)
             return r;
     }
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     row = stored;
     return {};
 }
@@ -94,8 +90,8 @@ db::Result GoodsService::addGoodsType(QVariantList &row)
 db::Result GoodsService::copySizeGroup(const QString &goodsType, const QString &sizeGroup)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
 
@@ -124,16 +120,16 @@ db::Result GoodsService::copySizeGroup(const QString &goodsType, const QString &
         if (!row.exec())
             return row.error();
     }
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
 db::Result GoodsService::deleteGoodsType(const QString &goodsType)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
 
@@ -152,16 +148,16 @@ db::Result GoodsService::deleteGoodsType(const QString &goodsType)
     type.bind(QStringLiteral("GoodsType"), QStringLiteral("GoodType"), goodsType);
     if (!type.exec())
         return type.error();
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
 db::Result GoodsService::deleteGoods(const QString &goodsId)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
     for (const QString &table : {QStringLiteral("货品"), QStringLiteral("货品颜色"), QStringLiteral("货品材料")}) {
@@ -172,16 +168,16 @@ db::Result GoodsService::deleteGoods(const QString &goodsId)
     }
     if (db::Result r = BarcodeService::removeOf(m_db, goodsId); !r)
         return r;
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
 db::Result GoodsService::deleteColour(const QString &goodsId, const QString &colourNo)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
     Statement del(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q("货品颜色"), q("goodsid"), q("colorNo")));
@@ -190,8 +186,8 @@ db::Result GoodsService::deleteColour(const QString &goodsId, const QString &col
         return del.error();
     if (db::Result r = BarcodeService::removeOf(m_db, goodsId, colourNo); !r)
         return r;
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 

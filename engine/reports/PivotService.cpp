@@ -163,8 +163,8 @@ bool holdWorkTables(db::TransactionGuard &guard, const PivotFamily &f, db::Resul
 {
     // The same order for every family: sales and gross profit share stages 1 and 2.
     for (const QString &t : {f.stage1, f.stage2, f.stage3}) {
-        if (!guard.lockTable(t)) {
-            *error = db::Result::fromSqlError(guard.error());
+        if (db::Result r = guard.lockTable(t); !r) {
+            *error = r;
             return false;
         }
     }
@@ -321,13 +321,13 @@ db::Result PivotService::read(QSqlDatabase database, const PivotFamily &family, 
 db::Result PivotService::clear(QSqlDatabase database, const PivotFamily &family)
 {
     db::TransactionGuard guard(database);
-    if (!guard.isActive())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.started(); !r)
+        return r;
     db::Result error;
     if (!holdWorkTables(guard, family, &error) || !empty(database, family, &error))
         return error;
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
@@ -347,8 +347,8 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     // clerks saving meanwhile are neither blocked nor seen half-way.
     {
         db::TransactionGuard snapshot(database, db::TransactionGuard::Mode::Snapshot);
-        if (!snapshot.isActive())
-            return db::Result::fromSqlError(snapshot.error());
+        if (db::Result r = snapshot.started(); !r)
+            return r;
         if (!prepareScratch(database, family, scratch, &error))
             return error;
         if (!advance())
@@ -377,8 +377,8 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
 
         if (const db::Result read = readTable(database, family, scratch, &rows); !read)
             return read;
-        if (!snapshot.commit())
-            return db::Result::fromSqlError(snapshot.error());
+        if (db::Result r = snapshot.commit(); !r)
+            return r;
         if (!advance())
             return db::Result::refused(cancelledText());
     }
@@ -386,8 +386,8 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     // Store: the work tables change in one short writing transaction, so a
     // run is whole and runs never interleave.
     db::TransactionGuard guard(database);
-    if (!guard.isActive())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (!holdWorkTables(guard, family, &error) || !empty(database, family, &error))
         return error;
     const QString columns = quotedList(columnsOf(*schema::accountSet().table(family.stage3)));
@@ -401,8 +401,8 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
         return error;
     if (!advance())
         return db::Result::refused(cancelledText());
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (result)
         *result = std::move(rows);
     return {};

@@ -121,8 +121,8 @@ db::Result repair(QSqlDatabase database, QList<Finding> *found, int *removed)
 {
     *removed = 0;
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(QStringLiteral("stock")))
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.lockTable(QStringLiteral("stock")); !r)
+        return r;
     QList<Finding> all;
     int deleted = 0;
     for (const DocumentKind *kind : kinds()) {
@@ -143,8 +143,8 @@ db::Result repair(QSqlDatabase database, QList<Finding> *found, int *removed)
             all << side;
         }
     }
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     *found = all;
     *removed = deleted;
     return {};

@@ -30,8 +30,8 @@ Result createTables(QSqlDatabase database, const schema::Database &layout, bool 
 {
     const SqlDialect &dialect = SqlDialect::of(database);
     TransactionGuard tx(database);
-    if (!tx.isActive())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     QSqlQuery q(database);
     for (const schema::Table &t : layout.tables)
         for (const QString &statement : dialect.createTableStatements(t))
@@ -56,8 +56,8 @@ Result createTables(QSqlDatabase database, const schema::Database &layout, bool 
                 return failed(q, t->name);
         }
     }
-    if (!tx.commit())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 
@@ -158,8 +158,8 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
     const SqlDialect &from = SqlDialect::of(source);
     const SqlDialect &to = SqlDialect::of(target);
     TransactionGuard tx(target);
-    if (!tx.isActive())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     for (const schema::Table &t : layout.tables) {
         // A table or column newer than the source's layout: older rows hold nothing
         // in the table and the column's value for older rows.
@@ -208,8 +208,8 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
             if (!reset.exec(statement))
                 return failed(reset, t.name);
     }
-    if (!tx.commit())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 
@@ -269,14 +269,15 @@ Result upgradeSchema(QSqlDatabase database)
     if (recorded() >= layout->version)
         return addMissingIndexes(database, *layout);
     TransactionGuard tx(database);
-    if (!tx.isActive())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     QSqlQuery q(database);
     // Two programs opening an old set at once: the second finds the work done.
     for (const schema::Table &t : layout->tables)
         for (const schema::Column &c : t.columns)
-            if (c.since > 0 && !tx.lockTable(t.name))
-                return Result::fromSqlError(tx.error());
+            if (c.since > 0)
+                if (Result r = tx.lockTable(t.name); !r)
+                    return r;
     const int from = recorded();
     if (from >= layout->version)
         return {};
@@ -307,8 +308,8 @@ Result upgradeSchema(QSqlDatabase database)
     const QString version = dialect.schemaVersionStatement(database, layout->version);
     if (version.isEmpty() || !q.exec(version))
         return failed(q, QStringLiteral("version"));
-    if (!tx.commit())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 

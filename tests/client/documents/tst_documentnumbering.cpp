@@ -52,9 +52,8 @@ private slots:
     {
         QFETCH(QString, backend);
         DocumentFixture f(backend);
-        db::Result error;
-        auto first = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()), &error);
-        QVERIFY2(first, qPrintable(error.message()));
+        auto first = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()));
+        QVERIFY2(first, qPrintable(first.result().message()));
         QCOMPARE(first->no, QStringLiteral("00000001"));
         QCOMPARE(first->code, 1);
         QCOMPARE(first->id, 1);
@@ -108,9 +107,8 @@ private slots:
         f.setCounter("purchaseno_1", 41);
         // A return does not count as a receipt.
         f.saveDocument(purchaseReturn(), {DocumentFixture::line("A001", "01", {1})});
-        db::Result error;
-        auto next = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()), &error);
-        QVERIFY2(next, qPrintable(error.message()));
+        auto next = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()));
+        QVERIFY2(next, qPrintable(next.result().message()));
         QCOMPARE(next->no, expected);
         const qint64 id = f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1})});
         QCOMPARE(f.value("purchase", "no", "purchaseid", id).toString(), expected);
@@ -124,9 +122,8 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         QSqlDatabase other = f.fixture.connect(QStringLiteral("docs"), QStringLiteral("other"));
-        db::Result error;
-        const auto shownHere = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()), &error);
-        const auto shownThere = DocumentNumbering::proposal(other, DocumentNumbering::of(receipt()), &error);
+        const auto shownHere = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()));
+        const auto shownThere = DocumentNumbering::proposal(other, DocumentNumbering::of(receipt()));
         QCOMPARE(shownHere->no, shownThere->no);
         qint64 draftHere = 0, draftThere = 0;
         QVERIFY(DocumentStore::startDraft(f.db, receipt(), f.auditor(), &draftHere));
