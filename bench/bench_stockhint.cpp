@@ -84,7 +84,7 @@ void measure(const Backend &b, int lines, int rounds, int calls)
     const QString database = QStringLiteral("stockhint");
     if (db::Result r = bench::restoreTemplate(*server, database); !r)
         die("restore template", r.message());
-    QSqlDatabase d = server->open(database, QStringLiteral("bench"));
+    QSqlDatabase d = server->open(database, QStringLiteral("bench")).value();
     QElapsedTimer t;
     t.start();
     fill(d, lines);

@@ -25,7 +25,9 @@ int saveReceipts(const QString &database)
 {
     db::Result r;
     auto server = db::DbServer::fromChoice(Settings().server());
-    QSqlDatabase d = server->open(database, QStringLiteral("second"), &r);
+    const db::Expected<QSqlDatabase> dOpened = server->open(database, QStringLiteral("second"));
+    r = dOpened.result();
+    QSqlDatabase d = *dOpened;
     if (!r) {
         qWarning("open: %s", qPrintable(r.message()));
         return 2;
