@@ -229,27 +229,18 @@ Result OperatorService::remove(int clientId)
 
 Result OperatorService::saveRights(int clientId, const QList<RightRow> &rows)
 {
-    const SqlDialect &dialect = SqlDialect::of(m_db);
-    QSqlQuery q(m_db);
     db::TransactionGuard guard(m_db);
     if (db::Result r = guard.started(); !r)
         return r;
     if (Result r = checkActing(); !r)
         return r;
-    q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
-                  .arg(SqlDialect::quote(QStringLiteral("menu1right")), SqlDialect::quote(QStringLiteral("right")),
-                       SqlDialect::quote(QStringLiteral("userid")), SqlDialect::quote(QStringLiteral("menuid"))));
-    for (const RightRow &row : rows) {
-        q.addBindValue(dialect.toDb(row.allowed, ColumnType::Bool));
-        q.addBindValue(dialect.toDb(clientId, ColumnType::Integer));
-        q.addBindValue(dialect.toDb(row.menuId, ColumnType::Text));
-        if (!q.exec())
-            return Result::fromSqlError(q.lastError());
-    }
-    q.finish();
-    if (db::Result r = guard.commit(); !r)
-        return r;
-    return {};
+    db::RowGateway gateway(m_db, rights());
+    for (const RightRow &row : rows)
+        if (Result r = gateway.updateWhere({{QStringLiteral("right"), row.allowed}},
+                                           {{QStringLiteral("userid"), clientId}, {QStringLiteral("menuid"), row.menuId}});
+            !r)
+            return r;
+    return guard.commit();
 }
 
 Result OperatorService::setOversellPolicy(OversellGuard::Policy policy)

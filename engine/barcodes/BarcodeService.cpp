@@ -236,17 +236,17 @@ db::Result BarcodeService::markForLabels(const OperatorSession &by, const QStrin
     std::optional<Entry> e;
     if (db::Result r = lockedEntry(guard, by, code, &e); !r)
         return r;
-    const SqlDialect &dialect = SqlDialect::of(m_db);
-    db::Result error;
-    QSqlQuery *q = run(m_db,
-                       QStringLiteral("UPDATE \"barcode\" SET \"labelflag\" = (\"barcode\" = ?) "
-                                      "WHERE \"goodsid\" = ? AND \"colorno\" = ? AND \"sizeno\" = ?"),
-                       {code, e->goodsId, e->colourNo, dialect.toDb(e->sizeNo, schema::ColumnType::Integer)}, &error);
-    if (!q)
-        return error;
-    if (db::Result r = guard.commit(); !r)
+    // One code of the piece prints its labels: the others stop.
+    db::RowGateway codes(m_db, table());
+    const QString flag = QStringLiteral("labelflag");
+    const db::RowGateway::Match piece{{QStringLiteral("goodsid"), e->goodsId},
+                                      {QStringLiteral("colorno"), e->colourNo},
+                                      {QStringLiteral("sizeno"), e->sizeNo}};
+    if (db::Result r = codes.updateWhere({{flag, false}}, piece); !r)
         return r;
-    return {};
+    if (db::Result r = codes.updateWhere({{flag, true}}, piece + db::RowGateway::Match{{QStringLiteral("barcode"), code}}); !r)
+        return r;
+    return guard.commit();
 }
 
 db::Result BarcodeService::remove(const OperatorSession &by, const QString &code)
@@ -255,10 +255,10 @@ db::Result BarcodeService::remove(const OperatorSession &by, const QString &code
     std::optional<Entry> e;
     if (db::Result r = lockedEntry(guard, by, code, &e); !r)
         return r;
-    db::Result error;
-    if (!run(m_db, QStringLiteral("DELETE FROM \"barcode\" WHERE \"barcode\" = ?"), {code}, &error))
-        return error;
+    if (db::Result r = db::RowGateway(m_db, table()).removeWhere({{QStringLiteral("barcode"), code}}); !r)
+        return r;
     if (e->forLabels) {
+        db::Result error;
         // The piece's labels go on with its first remaining code.
         const QVariant size = SqlDialect::of(m_db).toDb(e->sizeNo, schema::ColumnType::Integer);
         QSqlQuery *q = run(m_db,
@@ -272,9 +272,7 @@ db::Result BarcodeService::remove(const OperatorSession &by, const QString &code
             if (db::Result r = markForLabels(by, next); !r)
                 return r;
     }
-    if (db::Result r = guard.commit(); !r)
-        return r;
-    return {};
+    return guard.commit();
 }
 
 db::Result BarcodeService::codesOf(const QString &goodsId, QList<Entry> *entries)
@@ -337,13 +335,8 @@ db::Result BarcodeService::labelCode(const QString &goodsId, const QString &colo
 
 db::Result BarcodeService::removeOf(QSqlDatabase database, const QString &goodsId, const QString &colourNo)
 {
-    db::Result error;
-    const bool one = !colourNo.isEmpty();
-    const QString sql = QStringLiteral("DELETE FROM \"barcode\" WHERE \"goodsid\" = ?") + (one ? QStringLiteral(" AND \"colorno\" = ?") : QString());
-    QVariantList binds{goodsId};
-    if (one)
-        binds << colourNo;
-    if (!run(database, sql, binds, &error))
-        return error;
-    return {};
+    db::RowGateway::Match where{{QStringLiteral("goodsid"), goodsId}};
+    if (!colourNo.isEmpty())
+        where << qMakePair(QStringLiteral("colorno"), QVariant(colourNo));
+    return db::RowGateway(database, table()).removeWhere(where);
 }

@@ -5,6 +5,7 @@
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
+#include "schema/SizeColumns.h"
 
 #include <QHash>
 #include <QMap>
@@ -128,8 +129,8 @@ db::Result OversellGuard::shortages(const QSqlDatabase &database, const Document
             order << key;
             wanted[key].fill(0);
         }
-        for (int k = 0; k < 8; ++k) {
-            const qint64 n = row.at(lines.position(QStringLiteral("x_%1").arg(k + 1))).toLongLong();
+        for (int k = 0; k < schema::SizeColumns::count; ++k) {
+            const qint64 n = row.at(lines.position(schema::SizeColumns::name(k + 1))).toLongLong();
             wanted[key][k] += n;
             any = any || n > 0;
         }
@@ -145,7 +146,7 @@ db::Result OversellGuard::shortages(const QSqlDatabase &database, const Document
         const StockOnHandQuery::Sizes &want = wanted[key];
         QString name;
         bool named = false;
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < schema::SizeColumns::count; ++k) {
             if (want[k] <= 0 || onHand[k] >= want[k])
                 continue;
             if (!sizeNames.contains(key.first)) {

@@ -4,6 +4,7 @@
 #include "engine/documents/StockNoteTie.h"
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
+#include "schema/SizeColumns.h"
 
 namespace {
 const QString kStock = QStringLiteral("stock");
@@ -16,12 +17,12 @@ db::Expected<qint64> StockNoteWriter::write(db::TransactionGuard &guard, QSqlDat
 {
     using Lines = DocumentKind::StockNote::Lines;
     const schema::Table &lineTable = *schema::accountSet().table(kind.lineTable);
-    const int quantity = lineTable.columnIndex(QStringLiteral("quantity"));
+    const int quantity = lineTable.columnIndex(schema::SizeColumns::quantity());
     QList<QVariantList> lines;
     qint64 quantitySum = 0;
     auto anySize = [&](const QVariantList &line) {
-        for (int k = 1; k <= 8; ++k)
-            if (line.at(lineTable.columnIndex(QStringLiteral("x_%1").arg(k))).toLongLong() != 0)
+        for (int k = 1; k <= schema::SizeColumns::count; ++k)
+            if (line.at(lineTable.columnIndex(schema::SizeColumns::name(k))).toLongLong() != 0)
                 return true;
         return false;
     };
@@ -32,8 +33,8 @@ db::Expected<qint64> StockNoteWriter::write(db::TransactionGuard &guard, QSqlDat
         if ((note.lines == Lines::Positive && !positive) || (note.lines == Lines::Negative && q >= 0))
             continue;
         if (note.lines == Lines::Negative) {
-            for (int k = 1; k <= 8; ++k) {
-                const int i = lineTable.columnIndex(QStringLiteral("x_%1").arg(k));
+            for (int k = 1; k <= schema::SizeColumns::count; ++k) {
+                const int i = lineTable.columnIndex(schema::SizeColumns::name(k));
                 if (!line.at(i).isNull())
                     line[i] = -line.at(i).toLongLong();
             }

@@ -11,6 +11,7 @@
 #include "platform/db/StatementCache.h"
 #include "platform/db/TransactionGuard.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 #include <QHash>
 #include <QSet>
@@ -476,7 +477,7 @@ private:
             } else if (!c.sizeName.isEmpty()) {
                 name = c.sizeName;
                 QStringList ignored;
-                quantity = convert(*columnOf(QStringLiteral("x_1")), c.sizeName, record.fields.value(c.index).trimmed(), &ignored).toLongLong();
+                quantity = convert(*columnOf(schema::SizeColumns::name(1)), c.sizeName, record.fields.value(c.index).trimmed(), &ignored).toLongLong();
                 if (!ignored.isEmpty())
                     row.problems << ignored;
                 position = known ? int(facts->sizes.indexOf(c.sizeName)) + 1 : 0;
@@ -659,7 +660,7 @@ private:
         for (const char *f : {"name", "modal", "unit", "brand", "kind"})
             set(QString::fromLatin1(f), goods.values.value(QString::fromLatin1(f)));
         for (int k = 1; k <= goods.sizes.size() && k <= SizeHeadings::Columns; ++k)
-            set(QStringLiteral("x_%1").arg(k), s.sizes.at(k - 1));
+            set(schema::SizeColumns::name(k), s.sizes.at(k - 1));
         set(QStringLiteral("unitprice"), QVariant::fromValue(s.price.value_or(Money::fromVariant(goods.values.value(QStringLiteral("parchasedprice"))))));
         set(QStringLiteral("sizeindex"), widest);
         WarehouseKinds::stockIn().computeLine(lines.table(), line);

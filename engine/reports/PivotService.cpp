@@ -1,9 +1,11 @@
 #include "engine/reports/PivotService.h"
 
 #include "engine/reports/PivotHeaderFilter.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,11 +17,7 @@ using schema::ColumnType;
 
 QString q(const QString &identifier) { return db::SqlDialect::quote(identifier); }
 
-const QStringList &sizeColumns()
-{
-    static const QStringList c = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
-    return c;
-}
+const QStringList &sizeColumns() { return schema::SizeColumns::withQuantity(); }
 
 const QStringList &goodsColumns()
 {
@@ -122,12 +120,12 @@ public:
     }
 
     // Each goods and colour once, as described in stage 3.
-    QString stage2() const
+    db::Result fillStage2(const QSqlDatabase &database) const
     {
         const QStringList from = goodsColumns() + QStringList{m_f.resultBrand, QStringLiteral("kind")};
         const QStringList to = goodsColumns() + QStringList{QStringLiteral("brand"), QStringLiteral("kind")};
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-            .arg(q(m_f.stage2), quotedList(to), quotedList(from), q(m_f.stage3));
+        return db::RowGateway(database, m_f.stage2)
+            .insertSelected(to, QStringLiteral("SELECT %1 FROM %2").arg(quotedList(from), q(m_f.stage3)));
     }
 
 private:
@@ -187,7 +185,7 @@ bool empty(QSqlDatabase database, const PivotFamily &f, db::Result *error)
 bool applyCost(QSqlDatabase database, const QString &result, db::Result *error)
 {
     const auto &dialect = db::SqlDialect::of(database);
-    const QString goods = q(QStringLiteral("goodsid")), quantity = q(QStringLiteral("quantity")),
+    const QString goods = q(QStringLiteral("goodsid")), quantity = q(schema::SizeColumns::quantity()),
                   amount = q(QStringLiteral("amount")), direction = q(QStringLiteral("direction")),
                   key = q(QStringLiteral("purchaseid"));
     QSqlQuery query(database);
@@ -390,15 +388,15 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
         return r;
     if (!holdWorkTables(guard, family, &error) || !empty(database, family, &error))
         return error;
-    const QString columns = quotedList(columnsOf(*schema::accountSet().table(family.stage3)));
-    QSqlQuery query(database);
-    if (!exec(query,
-              QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(q(family.stage3), columns, q(scratch)),
-              {}, &error))
-        return error;
+    const QStringList columns = columnsOf(*schema::accountSet().table(family.stage3));
+    if (db::Result r = db::RowGateway(database, family.stage3)
+                           .insertSelected(columns, QStringLiteral("SELECT %1 FROM %2").arg(quotedList(columns), q(scratch)));
+        !r)
+        return r;
     // One header leaves stages 1 and 2 empty, as its lines go straight into stage 3.
-    if (headers > 1 && !exec(query, statements.stage2(), {}, &error))
-        return error;
+    if (headers > 1)
+        if (db::Result r = statements.fillStage2(database); !r)
+            return r;
     if (!advance())
         return db::Result::refused(cancelledText());
     if (db::Result r = guard.commit(); !r)

@@ -3,6 +3,7 @@
 #include "engine/documents/StockNoteTie.h"
 #include "engine/trade/TradeKinds.h"
 #include "engine/warehouse/WarehouseKinds.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -88,14 +89,9 @@ db::Result countingNotes(QSqlDatabase database, const DocumentKind &kind, const 
 
 db::Result removeNote(QSqlDatabase database, qint64 stockId)
 {
-    const SqlDialect &dialect = SqlDialect::of(database);
-    for (const QString &table : {QStringLiteral("stockdetail"), QStringLiteral("stock")}) {
-        QSqlQuery query(database);
-        query.prepare(QStringLiteral("DELETE FROM %1 WHERE \"stockid\" = ?").arg(q(table)));
-        query.addBindValue(dialect.toDb(stockId, ColumnType::Integer));
-        if (!query.exec())
-            return db::Result::fromSqlError(query.lastError());
-    }
+    for (const QString &table : {QStringLiteral("stockdetail"), QStringLiteral("stock")})
+        if (db::Result r = db::RowGateway(database, table).removeWhere({{QStringLiteral("stockid"), stockId}}); !r)
+            return r;
     return {};
 }
 

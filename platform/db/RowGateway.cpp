@@ -82,7 +82,7 @@ QString RowGateway::matchCondition(const Match &where, QVariantList &binds) cons
         parts << quotedColumn(field) + QStringLiteral(" = ?");
         binds << bind(position(field), value);
     }
-    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    return parts.join(QStringLiteral(" AND "));
 }
 
 static Result run(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, QSqlQuery **out = nullptr)
@@ -200,6 +200,20 @@ Result RowGateway::insertMany(QList<QVariantList> &rows)
     return flush();
 }
 
+Result RowGateway::insertSelected(const QStringList &columns, const QString &select, const QVariantList &binds)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << quotedColumn(c);
+    QSqlQuery *q = nullptr;
+    if (Result r = run(m_db, QStringLiteral("INSERT INTO %1 (%2) ").arg(SqlDialect::quote(m_table.name), quoted.join(u',')) + select,
+                       binds, &q);
+        !r)
+        return r;
+    q->finish();
+    return {};
+}
+
 Result RowGateway::update(const QVariantList &original, const QVariantList &row)
 {
     if (Result r = checkRow(row); !r)
@@ -244,8 +258,9 @@ Result RowGateway::updateWhere(const QVariantMap &values, const Match &where, in
         sets << SqlDialect::quote(m_table.columns.at(i).name) + QStringLiteral(" = ?");
         binds << bind(i, it.value());
     }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2").arg(SqlDialect::quote(m_table.name), sets.join(u','))
-        + matchCondition(where, binds);
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(SqlDialect::quote(m_table.name), sets.join(u','));
+    if (const QString condition = matchCondition(where, binds); !condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
     QSqlQuery *q = nullptr;
     if (Result r = run(m_db, sql, binds, &q); !r)
         return r;
@@ -258,7 +273,15 @@ Result RowGateway::updateWhere(const QVariantMap &values, const Match &where, in
 Result RowGateway::removeWhere(const Match &where, int *affected)
 {
     QVariantList binds;
-    const QString sql = QStringLiteral("DELETE FROM %1").arg(SqlDialect::quote(m_table.name)) + matchCondition(where, binds);
+    const QString condition = matchCondition(where, binds);
+    return removeWhereSql(condition, binds, affected);
+}
+
+Result RowGateway::removeWhereSql(const QString &condition, const QVariantList &binds, int *affected)
+{
+    QString sql = QStringLiteral("DELETE FROM %1").arg(SqlDialect::quote(m_table.name));
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
     QSqlQuery *q = nullptr;
     Result r = run(m_db, sql, binds, &q);
     if (r && affected)

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
@@ -42,9 +43,15 @@ public:
     // of its values when the table has none.
     Result update(const QVariantList &original, const QVariantList &row);
     Result remove(const QVariantList &original);
+    // Inserts the rows a query of the caller's selects into the named
+    // columns, for set-based fills such as a report's work tables.
+    Result insertSelected(const QStringList &columns, const QString &select, const QVariantList &binds = {});
     // Sets the named fields on the matching rows.
     Result updateWhere(const QVariantMap &values, const Match &where, int *affected = nullptr);
     Result removeWhere(const Match &where, int *affected = nullptr);
+    // Removes the rows a condition of the caller's picks, for the set-based
+    // cases a Match cannot say; binds are passed as they are.
+    Result removeWhereSql(const QString &condition, const QVariantList &binds, int *affected = nullptr);
     // Rows whose field equals value in key order; every row for an empty field.
     Result select(QList<QVariantList> *rows, const QString &field = {}, const QVariant &value = {});
     Expected<QList<QVariantList>> rowsWhere(const QString &field, const QVariant &value);

@@ -2,6 +2,7 @@
 
 #include "platform/db/BulkLoader.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -42,18 +43,9 @@ Result createTables(QSqlDatabase database, const schema::Database &layout, bool 
         return failed(q, QStringLiteral("version"));
     if (withSeeds) {
         for (const schema::SeedRow &row : layout.seeds) {
-            const schema::Table *t = layout.table(row.table);
-            QStringList cols, marks;
-            for (int i = 0; i < row.values.size(); ++i) {
-                cols << SqlDialect::quote(t->columns[i].name);
-                marks << QStringLiteral("?");
-            }
-            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(SqlDialect::quote(t->name), cols.join(u','), marks.join(u',')));
-            for (int i = 0; i < row.values.size(); ++i)
-                q.addBindValue(dialect.toDb(row.values[i], t->columns[i].type));
-            if (!q.exec())
-                return failed(q, t->name);
+            QVariantList values = row.values;
+            if (Result r = RowGateway(database, *layout.table(row.table)).insert(values); !r)
+                return r;
         }
     }
     if (db::Result r = tx.commit(); !r)
@@ -295,12 +287,9 @@ Result upgradeSchema(QSqlDatabase database)
                 continue;
             if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(SqlDialect::quote(t.name), dialect.columnDefinition(t, c))))
                 return failed(q, t.name);
-            if (!c.was.isNull()) {
-                q.prepare(QStringLiteral("UPDATE %1 SET %2 = ?").arg(SqlDialect::quote(t.name), SqlDialect::quote(c.name)));
-                q.addBindValue(dialect.toDb(c.was, c.type));
-                if (!q.exec())
-                    return failed(q, t.name);
-            }
+            if (!c.was.isNull())
+                if (Result r = RowGateway(database, t).updateWhere({{c.name, c.was}}, {}); !r)
+                    return r;
         }
     }
     if (Result r = addMissingIndexes(database, *layout); !r)
