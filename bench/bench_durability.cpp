@@ -58,7 +58,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "restore template: %s\n", qPrintable(r.message()));
         return 1;
     }
-    QSqlDatabase d = server->open(QStringLiteral("bench"), QStringLiteral("bench"));
+    QSqlDatabase d = server->open(QStringLiteral("bench"), QStringLiteral("bench")).value();
     const double full = timeSaves(d, 1, saves);
     QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     const double normal = timeSaves(d, saves + 1, saves);

@@ -96,7 +96,7 @@ std::unique_ptr<db::DbServer> prepare(const Backend &b, const QString &database,
     auto server = db::DbServer::fromChoice(b.choice);
     if (db::Result r = bench::restoreTemplate(*server, database); !r)
         die("restore template", r.message());
-    QSqlDatabase d = server->open(database, QStringLiteral("fill"));
+    QSqlDatabase d = server->open(database, QStringLiteral("fill")).value();
     QElapsedTimer t;
     t.start();
     if (db::Result r = bench::fillPurchaseHeaders(d, 1, headers); !r)
@@ -314,7 +314,9 @@ int peakChild(const QString &side)
     } else {
         auto server = db::DbServer::fromChoice(Settings().server());
         db::Result r;
-        QSqlDatabase d = server->open(Settings().dataSource(DataModule::DataSourceName).database, QStringLiteral("bare"), &r);
+        const db::Expected<QSqlDatabase> dOpened = server->open(Settings().dataSource(DataModule::DataSourceName).database, QStringLiteral("bare"));
+        r = dOpened.result();
+        QSqlDatabase d = *dOpened;
         if (!r)
             die("open", r.message());
         BareList(d, false).open(true);

@@ -236,7 +236,7 @@ void restore(db::DbServer &server, const QString &database)
 // Adds stock notes so the journal holds `lines` lines.
 void grow(const Backend &b, db::DbServer &server, const QString &database, qint64 from, qint64 lines, int goods)
 {
-    QSqlDatabase d = server.open(database, QStringLiteral("fill"));
+    QSqlDatabase d = server.open(database, QStringLiteral("fill")).value();
     QElapsedTimer t;
     t.start();
     if (db::Result r = bench::fillStockJournal(d, from / bench::kLinesPerStockNote + 1, lines / bench::kLinesPerStockNote, goods); !r)
@@ -250,7 +250,7 @@ void grow(const Backend &b, db::DbServer &server, const QString &database, qint6
 int peakChild(const QString &what, const QString &database)
 {
     auto server = db::DbServer::fromChoice(Settings().server());
-    QSqlDatabase d = server->open(database, QStringLiteral("peak"));
+    QSqlDatabase d = server->open(database, QStringLiteral("peak")).value();
     if (what == u"pivot")
         pivot(d);
     else
@@ -272,7 +272,7 @@ void measureLarge(const Backend &b, const QList<qint64> &sizes, int rounds)
         const QString name = QStringLiteral("pivot_") + bench::sizeLabel(lines);
         const bool first = lines == sizes.first();
         {
-            QSqlDatabase d = server->open(kDatabase, QStringLiteral("bench"));
+            QSqlDatabase d = server->open(kDatabase, QStringLiteral("bench")).value();
             QList<std::function<void()>> work = {[&] { pivot(d); }, [&] { sameResult(d); }};
             if (first)
                 work << [&] { bareGroupedSum(d); };
@@ -318,7 +318,7 @@ void measureRowByRow(const Backend &b, qint64 lines, int rounds, bool committed)
     restore(*server, kDatabase);
     grow(b, *server, kDatabase, 0, lines, 100);
     {
-        QSqlDatabase d = server->open(kDatabase, QStringLiteral("bench"));
+        QSqlDatabase d = server->open(kDatabase, QStringLiteral("bench")).value();
         const QList<std::function<void()>> work = {[&] { pivot(d); }, [&] { rowByRow(d, !committed); }};
         pivot(d);
         const auto times = bench::timeRounds(work, rounds);

@@ -46,7 +46,9 @@ int reportLoop(int seconds)
 {
     auto server = db::DbServer::fromChoice(Settings().server());
     db::Result opened;
-    QSqlDatabase d = server->open(kSet, QStringLiteral("report"), &opened);
+    const db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("report"));
+    opened = dOpened.result();
+    QSqlDatabase d = *dOpened;
     if (!d.isOpen())
         die("report connection", opened);
     int runs = 0, failures = 0;
@@ -91,7 +93,9 @@ int main(int argc, char **argv)
     if (db::Result r = bench::restoreTemplate(*server, kSet); !r)
         die("restore template", r);
     db::Result opened;
-    QSqlDatabase d = server->open(kSet, QStringLiteral("clerk"), &opened);
+    const db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("clerk"));
+    opened = dOpened.result();
+    QSqlDatabase d = *dOpened;
     if (!d.isOpen())
         die("clerk connection", opened);
     if (db::Result r = bench::fillClerkMasterData(d); !r)

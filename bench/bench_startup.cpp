@@ -187,7 +187,7 @@ int main(int argc, char **argv)
     const QString database = QStringLiteral("startup");
     if (db::Result r = bench::restoreTemplate(*server, database); !r)
         die("restore template", r.message());
-    QSqlDatabase d = server->open(database, QStringLiteral("bare"));
+    QSqlDatabase d = server->open(database, QStringLiteral("bare")).value();
     QSqlQuery q(d);
     q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\", \"password\", \"usedflag\", \"superflag\") "
                              "VALUES (1, '01', ?, ?, ?, ?)"));

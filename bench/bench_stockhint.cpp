@@ -66,8 +66,8 @@ void fill(QSqlDatabase d, int lines)
                           "\"j\" % 3 + 3 + \"stockid\" % 4 FROM \"stock\" CROSS JOIN \"benchj\"")
                  .arg(kGoods));
     run(q, QStringLiteral("DROP TABLE \"benchj\""));
-    if (!tx.commit())
-        die("fill commit", tx.error().text());
+    if (const db::Result r = tx.commit(); !r)
+        die("fill commit", r.detail());
     run(q, QStringLiteral("ANALYZE"));
 }
 
@@ -84,7 +84,7 @@ void measure(const Backend &b, int lines, int rounds, int calls)
     const QString database = QStringLiteral("stockhint");
     if (db::Result r = bench::restoreTemplate(*server, database); !r)
         die("restore template", r.message());
-    QSqlDatabase d = server->open(database, QStringLiteral("bench"));
+    QSqlDatabase d = server->open(database, QStringLiteral("bench")).value();
     QElapsedTimer t;
     t.start();
     fill(d, lines);

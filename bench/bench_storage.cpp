@@ -221,7 +221,7 @@ void backupAndRestore(const Backend &b, db::DbServer &server, const QString &dat
         QElapsedTimer t;
         t.start();
         {
-            QSqlDatabase source = server.open(database, QStringLiteral("bare-source"));
+            QSqlDatabase source = server.open(database, QStringLiteral("bare-source")).value();
             if (!b.choice.isPostgres()) {
                 QSqlQuery q(source);
                 q.prepare(QStringLiteral("VACUUM INTO ?"));
@@ -274,7 +274,7 @@ void backupAndRestore(const Backend &b, db::DbServer &server, const QString &dat
             } else {
                 if (const db::Result r = server.create(bareDatabase); !r)
                     die("create", r.message());
-                QSqlDatabase target = server.open(bareDatabase, QStringLiteral("bare-target"));
+                QSqlDatabase target = server.open(bareDatabase, QStringLiteral("bare-target")).value();
                 QSqlDatabase source = sqliteFile(QStringLiteral("bare-source"), file);
                 bareCreate(target);
                 bareCopy(source, target);
@@ -306,7 +306,7 @@ int main(int argc, char **argv)
         if (db::Result r = bench::restoreTemplate(*server, database); !r)
             die("restore template", r.message());
         {
-            QSqlDatabase d = server->open(database, QStringLiteral("fill"));
+            QSqlDatabase d = server->open(database, QStringLiteral("fill")).value();
             QElapsedTimer t;
             t.start();
             if (db::Result r = bench::fillPurchases(d, documents, 5); !r)

@@ -42,7 +42,9 @@ int runWorker()
     db::Result r;
     QSqlDatabase d;
     for (int attempt = 0; attempt < 100 && !d.isOpen(); ++attempt) {
-        d = server->open(kSet, QStringLiteral("worker"), &r);
+        const db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("worker"));
+        r = dOpened.result();
+        d = *dOpened;
         if (!d.isOpen())
             QThread::msleep(50);
     }
@@ -106,7 +108,7 @@ int main(int argc, char **argv)
         return 2;
     }
     {
-        QSqlDatabase d = server->open(kSet, QStringLiteral("setup"));
+        QSqlDatabase d = server->open(kSet, QStringLiteral("setup")).value();
         db::Result r = bench::fillClerkMasterData(d);
         if (r)
             r = bench::addOperators(d, kOperators);
@@ -147,7 +149,7 @@ int main(int argc, char **argv)
     }
     const qint64 seconds = clock.elapsed() / 1000;
 
-    QSqlDatabase d = server->open(kSet, QStringLiteral("check"));
+    QSqlDatabase d = server->open(kSet, QStringLiteral("check")).value();
     const QVariant yes = db::SqlDialect::of(d).toDb(true, schema::ColumnType::Bool);
     const QString saved = QStringLiteral("\"purchaseid\" > 0");
     const int documents = count(d, QStringLiteral("SELECT COUNT(*) FROM \"purchase\" WHERE ") + saved);

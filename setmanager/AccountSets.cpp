@@ -5,6 +5,7 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/PasswordRule.h"
 #include "platform/db/BackupFile.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 #include "setmanager/DataFiles.h"
@@ -51,9 +52,9 @@ db::Result AccountSets::ensureCatalogue()
     return m_catalogue.ensure(DataFiles::catalogueFile());
 }
 
-QList<AccountRow> AccountSets::list(db::Result *error)
+db::Expected<QList<AccountRow>> AccountSets::list()
 {
-    return m_catalogue.rows(error);
+    return m_catalogue.rows();
 }
 
 bool AccountSets::databaseExists(const QString &code)
@@ -73,11 +74,11 @@ db::Result AccountSets::check(const NewAccountSet &set)
     // The catalogue's own name is taken too, and so is a database nobody listed.
     if (code.compare(Catalogue::databaseName(), Qt::CaseInsensitive) == 0 || m_server->exists(code))
         return db::Result::failure(msg::codeDuplicate(), db::ErrorKind::KeyViolation);
-    db::Result error;
-    if (m_catalogue.find(code, &error))
+    const db::Expected<std::optional<AccountRow>> listedRow = m_catalogue.find(code);
+    if (!listedRow)
+        return listedRow.result();
+    if (*listedRow)
         return db::Result::failure(msg::codeDuplicate(), db::ErrorKind::KeyViolation);
-    if (!error)
-        return error;
     if (set.name.size() > kNameWidth)
         return db::Result::failure(msg::nameTooLong());
     if (hasControlCharacter(set.name))
@@ -129,27 +130,40 @@ db::Result AccountSets::writeFirstOperator(const NewAccountSet &set)
     if (!c.isOpen())
         return c.result();
     QSqlDatabase d = c.db();
-    const auto &dialect = db::SqlDialect::of(d);
-    // Outlives the transaction: PostgreSQL cannot free a statement inside an aborted one.
-    QSqlQuery q(d);
     db::TransactionGuard tx(d);
-    if (!tx.isActive())
-        return db::Result::fromSqlError(tx.error());
-    q.prepare(QStringLiteral("INSERT INTO \"clientright\" (\"clientid\", \"no\", \"clientname\", \"password\", \"usedflag\", \"unauditflag\", \"superflag\", \"oversellflag\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(dialect.toDb(1, ColumnType::Integer));
-    q.addBindValue(QStringLiteral("1"));
-    q.addBindValue(set.adminName.trimmed());
-    q.addBindValue(hash);
-    for (int i = 0; i < 4; ++i)
-        q.addBindValue(dialect.toDb(true, ColumnType::Bool));
-    if (!q.exec())
-        return db::Result::fromSqlError(q.lastError());
+    if (db::Result r = tx.started(); !r)
+        return r;
+    db::RowGateway operators(d, QStringLiteral("clientright"));
+    QVariantList admin(operators.table().columns.size());
+    const QList<QPair<QString, QVariant>> values{{QStringLiteral("clientid"), 1},
+                                                 {QStringLiteral("no"), QStringLiteral("1")},
+                                                 {QStringLiteral("clientname"), set.adminName.trimmed()},
+                                                 {QStringLiteral("password"), hash},
+                                                 {QStringLiteral("usedflag"), true},
+                                                 {QStringLiteral("unauditflag"), true},
+                                                 {QStringLiteral("superflag"), true},
+                                                 {QStringLiteral("oversellflag"), true}};
+    for (const auto &[field, value] : values)
+        admin[operators.position(field)] = value;
+    if (db::Result r = operators.insert(admin); !r)
+        return r;
     // usedflag says the operator's rights rows exist: the administrator may use every item.
-    q.prepare(QStringLiteral("INSERT INTO \"menu1right\" (\"userid\", \"menuid\", \"menuname\", \"right\") SELECT ?, \"menuid\", \"menuname\", ? FROM \"menu\""));
-    q.addBindValue(dialect.toDb(1, ColumnType::Integer));
-    q.addBindValue(dialect.toDb(true, ColumnType::Bool));
-    if (!q.exec())
-        return db::Result::fromSqlError(q.lastError());
+    db::RowGateway menu(d, QStringLiteral("menu"));
+    QList<QVariantList> items;
+    if (db::Result r = menu.select(&items); !r)
+        return r;
+    db::RowGateway rights(d, QStringLiteral("menu1right"));
+    QList<QVariantList> granted;
+    for (const QVariantList &item : std::as_const(items)) {
+        QVariantList right(rights.table().columns.size());
+        right[rights.position(QStringLiteral("userid"))] = 1;
+        right[rights.position(QStringLiteral("menuid"))] = item.at(menu.position(QStringLiteral("menuid")));
+        right[rights.position(QStringLiteral("menuname"))] = item.at(menu.position(QStringLiteral("menuname")));
+        right[rights.position(QStringLiteral("right"))] = true;
+        granted << right;
+    }
+    if (db::Result r = rights.insertMany(granted); !r)
+        return r;
     if (set.sample) {
         // The sample documents are audited by the administrator, logged in as any operator would be.
         const LoginResult login = LoginService::check(d, set.adminName.trimmed(), set.adminPassword);
@@ -158,39 +172,39 @@ db::Result AccountSets::writeFirstOperator(const NewAccountSet &set)
         if (db::Result r = fillSampleData(d, *login.session); !r)
             return r;
     }
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 
 db::Result AccountSets::remove(const QString &code)
 {
-    db::Result r;
-    const std::optional<AccountRow> row = listed(code, &r);
+    const db::Expected<AccountRow> row = listed(code);
     if (!row)
-        return r;
+        return row.result();
     const QString name = row->code.trimmed();
     // A database dropped by hand leaves only its row to remove.
     if (m_server->exists(name))
-        if (r = m_server->drop(name); !r)
+        if (db::Result r = m_server->drop(name); !r)
             return r;
     return m_catalogue.remove(name);
 }
 
-std::optional<AccountRow> AccountSets::listed(const QString &code, db::Result *error)
+db::Expected<AccountRow> AccountSets::listed(const QString &code)
 {
-    std::optional<AccountRow> row = m_catalogue.find(code, error);
-    if (error->ok() && !row)
-        *error = db::Result::failure(msg::noSuchAccountSet());
-    return row;
+    const db::Expected<std::optional<AccountRow>> row = m_catalogue.find(code);
+    if (!row)
+        return row.result();
+    if (!*row)
+        return db::Result::failure(msg::noSuchAccountSet());
+    return **row;
 }
 
 db::Result AccountSets::backup(const QString &code, const QString &file)
 {
-    db::Result r;
-    const std::optional<AccountRow> row = listed(code, &r);
+    const db::Expected<AccountRow> row = listed(code);
     if (!row)
-        return r;
+        return row.result();
     const QString name = row->code.trimmed();
     if (!m_server->exists(name))
         return db::Result::failure(db::texts::databaseMissing(name));
@@ -201,10 +215,9 @@ db::Result AccountSets::checkStockNotes(const QString &code, bool repair, QList<
 {
     if (removed)
         *removed = 0;
-    db::Result r;
-    const std::optional<AccountRow> row = listed(code, &r);
+    const db::Expected<AccountRow> row = listed(code);
     if (!row)
-        return r;
+        return row.result();
     const QString name = row->code.trimmed();
     if (!m_server->exists(name))
         return db::Result::failure(db::texts::databaseMissing(name));
@@ -214,7 +227,7 @@ db::Result AccountSets::checkStockNotes(const QString &code, bool repair, QList<
     if (!repair)
         return StockNoteCheck::find(c.db(), found);
     int deleted = 0;
-    r = StockNoteCheck::repair(c.db(), found, &deleted);
+    const db::Result r = StockNoteCheck::repair(c.db(), found, &deleted);
     if (removed)
         *removed = deleted;
     return r;
@@ -222,12 +235,11 @@ db::Result AccountSets::checkStockNotes(const QString &code, bool repair, QList<
 
 db::Result AccountSets::restore(const QString &code, const QString &file)
 {
-    db::Result r;
-    const std::optional<AccountRow> row = listed(code, &r);
+    const db::Expected<AccountRow> row = listed(code);
     if (!row)
-        return r;
+        return row.result();
     // The same file check as the client's own restore.
-    if (r = db::checkAccountSetBackup(file); !r)
+    if (db::Result r = db::checkAccountSetBackup(file); !r)
         return r;
     return m_server->restore(row->code.trimmed(), file);
 }

@@ -34,7 +34,7 @@ public:
     void recoverInterrupted() { m_server->recoverInterrupted(); }
     // Creates the catalogue from data/system when the server lacks it.
     db::Result ensureCatalogue();
-    QList<AccountRow> list(db::Result *error = nullptr);
+    db::Expected<QList<AccountRow>> list();
     bool databaseExists(const QString &code);
 
     // The first rule the new set breaks, in the order the wizard asks.
@@ -58,7 +58,8 @@ public:
 
 private:
     db::Result writeFirstOperator(const NewAccountSet &set);
-    std::optional<AccountRow> listed(const QString &code, db::Result *error);
+    // The listed row; a failure when the code is not listed.
+    db::Expected<AccountRow> listed(const QString &code);
 
     std::unique_ptr<db::DbServer> m_server;
     Catalogue m_catalogue;

@@ -1,6 +1,7 @@
 #include "setmanager/Catalogue.h"
 
 #include "platform/db/BackupFile.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 #include "setmanager/Messages.h"
@@ -37,23 +38,18 @@ db::Result Catalogue::ensure(const QString &catalogueFile)
     return r;
 }
 
-QList<AccountRow> Catalogue::rows(db::Result *error)
+db::Expected<QList<AccountRow>> Catalogue::rows()
 {
     QList<AccountRow> out;
-    if (error) *error = {};
     if (!exists())
         return out;
     ServerConnection c(m_server, databaseName());
-    if (!c.isOpen()) {
-        if (error) *error = c.result();
-        return out;
-    }
+    if (!c.isOpen())
+        return c.result();
     const auto &dialect = db::SqlDialect::of(c.db());
     QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("SELECT \"accountid\", \"accountno\", \"accountname\", \"begindate\" FROM \"account\" ORDER BY \"accountid\""))) {
-        if (error) *error = db::Result::fromSqlError(q.lastError());
-        return out;
-    }
+    if (!q.exec(QStringLiteral("SELECT \"accountid\", \"accountno\", \"accountname\", \"begindate\" FROM \"account\" ORDER BY \"accountid\"")))
+        return db::Result::fromSqlError(q.lastError());
     while (q.next()) {
         AccountRow row;
         row.id = q.value(0).toLongLong();
@@ -65,14 +61,18 @@ QList<AccountRow> Catalogue::rows(db::Result *error)
     return out;
 }
 
-std::optional<AccountRow> Catalogue::find(const QString &code, db::Result *error)
+db::Expected<std::optional<AccountRow>> Catalogue::find(const QString &code)
 {
-    const QList<AccountRow> all = rows(error);
-    for (const AccountRow &row : all)
+    const db::Expected<QList<AccountRow>> all = rows();
+    if (!all)
+        return all.result();
+    for (const AccountRow &row : *all)
         if (row.code.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0)
-            return row;
-    return std::nullopt;
+            return std::optional<AccountRow>(row);
+    return std::optional<AccountRow>();
 }
+
+static const schema::Table &accounts() { return *schema::catalogue().table(QStringLiteral("account")); }
 
 db::Result Catalogue::insert(const QString &code, const QString &name)
 {
@@ -80,12 +80,11 @@ db::Result Catalogue::insert(const QString &code, const QString &name)
     if (!c.isOpen())
         return c.result();
     QSqlDatabase d = c.db();
-    const auto &dialect = db::SqlDialect::of(d);
     // Outlives the transaction: PostgreSQL cannot free a statement inside an aborted one.
     QSqlQuery q(d);
     db::TransactionGuard tx(d);
-    if (!tx.isActive() || !tx.lockTable(QStringLiteral("account")))
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.lockTable(QStringLiteral("account")); !r)
+        return r;
     // Read under the lock, so two workstations never take the same number or code.
     if (!q.exec(QStringLiteral("SELECT \"accountno\", \"accountid\" FROM \"account\"")))
         return db::Result::fromSqlError(q.lastError());
@@ -95,35 +94,27 @@ db::Result Catalogue::insert(const QString &code, const QString &name)
             return db::Result::failure(msg::codeDuplicate(), db::ErrorKind::KeyViolation);
         next = std::max(next, q.value(1).toLongLong() + 1);
     }
-    q.prepare(QStringLiteral("INSERT INTO \"account\" (\"accountid\", \"accountno\", \"accountname\") VALUES (?, ?, ?)"));
-    q.addBindValue(dialect.toDb(next, ColumnType::Integer));
-    q.addBindValue(code);
-    q.addBindValue(name);
-    if (!q.exec())
-        return db::Result::fromSqlError(q.lastError());
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
-    return {};
+    db::RowGateway table(d, accounts());
+    QVariantList row(table.table().columns.size());
+    row[table.position(QStringLiteral("accountid"))] = next;
+    row[table.position(QStringLiteral("accountno"))] = code;
+    row[table.position(QStringLiteral("accountname"))] = name;
+    if (db::Result r = table.insert(row); !r)
+        return r;
+    return tx.commit();
 }
 
 db::Result Catalogue::remove(const QString &code)
 {
-    db::Result error;
-    const std::optional<AccountRow> row = find(code, &error);
-    if (!error)
-        return error;
+    const db::Expected<std::optional<AccountRow>> row = find(code);
     if (!row)
+        return row.result();
+    if (!*row)
         return db::Result::failure(msg::noSuchAccountSet());
     ServerConnection c(m_server, databaseName());
     if (!c.isOpen())
         return c.result();
-    QSqlDatabase d = c.db();
-    QSqlQuery q(d);
-    q.prepare(QStringLiteral("DELETE FROM \"account\" WHERE \"accountid\" = ?"));
-    q.addBindValue(db::SqlDialect::of(d).toDb(row->id, ColumnType::Integer));
-    if (!q.exec())
-        return db::Result::fromSqlError(q.lastError());
-    return {};
+    return db::RowGateway(c.db(), accounts()).removeWhere({{QStringLiteral("accountid"), (*row)->id}});
 }
 
 QString Catalogue::codeProblem(const QString &code)

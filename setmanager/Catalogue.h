@@ -2,6 +2,7 @@
 // The catalogue database "system" and its table account: one row per
 // account set. Codes are unique whatever their letter case.
 #include "platform/db/DbServer.h"
+#include "platform/db/Expected.h"
 
 #include <QDateTime>
 #include <QList>
@@ -26,8 +27,8 @@ public:
     // Creates the catalogue from the shipped file when the server lacks it.
     db::Result ensure(const QString &catalogueFile);
     // The rows in accountid order; none while the catalogue is missing.
-    QList<AccountRow> rows(db::Result *error = nullptr);
-    std::optional<AccountRow> find(const QString &code, db::Result *error = nullptr);
+    db::Expected<QList<AccountRow>> rows();
+    db::Expected<std::optional<AccountRow>> find(const QString &code);
     // Appends a row numbered max(accountid) + 1; refuses a code that is
     // already listed in any letter case.
     db::Result insert(const QString &code, const QString &name);

@@ -168,13 +168,12 @@ private:
     // The catalogue row of a code given in any letter case.
     std::optional<AccountRow> listed(AccountSets &sets, const QString &code, int &exitCode)
     {
-        db::Result error;
-        std::optional<AccountRow> row = sets.catalogue().find(code, &error);
-        if (!error)
-            exitCode = fail(error.message());
-        else if (!row)
+        const db::Expected<std::optional<AccountRow>> row = sets.catalogue().find(code);
+        if (!row)
+            exitCode = fail(row.result().message());
+        else if (!*row)
             exitCode = fail(QStringLiteral("%1 (%2)").arg(msg::noSuchAccountSet(), code));
-        return row;
+        return *row;
     }
 
     int list(const QStringList &args)
@@ -186,11 +185,10 @@ private:
         AccountSets sets(Settings().server());
         if (!reachable(sets, code))
             return code;
-        db::Result error;
-        const QList<AccountRow> rows = sets.list(&error);
-        if (!error)
-            return fail(error.message());
-        for (const AccountRow &row : rows)
+        const db::Expected<QList<AccountRow>> rows = sets.list();
+        if (!rows)
+            return fail(rows.result().message());
+        for (const AccountRow &row : *rows)
             m_out << oneLine(row.code) << '\t' << oneLine(row.name) << '\t' << row.created.toString(QStringLiteral("yyyy-MM-dd")) << '\n';
         m_out.flush();
         return ExitOk;

@@ -106,8 +106,7 @@ bool CreateWindow::leaveCode()
     const QString code = m_code->text().trimmed();
     if (code.isEmpty())
         return true;
-    db::Result error;
-    if (wizard().accountSets().catalogue().find(code, &error)) {
+    if (const db::Expected<std::optional<AccountRow>> listed = wizard().accountSets().catalogue().find(code); *listed) {
         refuseCode(msg::codeDuplicate());
         return false;
     }

@@ -42,13 +42,12 @@ void FinishWindow::showEvent(QShowEvent *event)
 {
     WizardWindow::showEvent(event);
     m_model->removeRows(0, m_model->rowCount());
-    db::Result error;
-    const QList<AccountRow> rows = wizard().accountSets().list(&error);
-    if (!error) {
-        Prompt::error(error.message(), this);
+    const db::Expected<QList<AccountRow>> rows = wizard().accountSets().list();
+    if (!rows) {
+        Prompt::error(rows.result().message(), this);
         return;
     }
-    for (const AccountRow &row : rows) {
+    for (const AccountRow &row : *rows) {
         m_model->appendRow({new QStandardItem(row.code), new QStandardItem(row.name),
                             new QStandardItem(row.created.toString(QStringLiteral("yyyy-MM-dd")))});
     }

@@ -7,8 +7,10 @@
 #include "engine/trade/TradeKinds.h"
 #include "engine/documents/PartnerBalance.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,60 +23,46 @@ namespace {
 
 using Values = std::initializer_list<std::pair<const char *, QVariant>>;
 
-// Inserts rows by column name; each value is converted for its column's type.
+// Inserts rows by column name through the row gateway; unnamed columns take
+// their defaults.
 class Writer {
 public:
-    explicit Writer(QSqlDatabase d) : m_db(std::move(d)), m_dialect(db::SqlDialect::of(m_db)) {}
+    explicit Writer(QSqlDatabase d) : m_db(std::move(d)) {}
 
-    bool insert(const char *tableName, Values values)
+    // more: further values by column name (the sizes of a goods line).
+    bool insert(const char *tableName, Values values, const QVariantMap &more = {})
     {
         const QString name = QString::fromUtf8(tableName);
         const schema::Table *table = schema::accountSet().table(name);
         if (!table)
-            return fail(QStringLiteral("no table %1").arg(name));
-        QStringList columns, marks;
-        QVariantList bound;
+            return fail(db::Result::failure(QStringLiteral("no table %1").arg(name)));
+        QVariantList row(table->columns.size());
         for (const auto &[column, value] : values) {
-            const schema::Column *c = table->column(QString::fromUtf8(column));
-            if (!c)
-                return fail(QStringLiteral("no column %1.%2").arg(name, QString::fromUtf8(column)));
-            columns << db::SqlDialect::quote(c->name);
-            marks << QStringLiteral("?");
-            bound << m_dialect.toDb(value, c->type);
+            const int i = table->columnIndex(QString::fromUtf8(column));
+            if (i < 0)
+                return fail(db::Result::failure(QStringLiteral("no column %1.%2").arg(name, QString::fromUtf8(column))));
+            row[i] = value;
         }
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(db::SqlDialect::quote(table->name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        for (const QVariant &v : bound)
-            q.addBindValue(v);
-        if (!q.exec())
-            return fail(QStringLiteral("%1: %2").arg(name, q.lastError().text()), &q);
-        return true;
+        for (auto it = more.begin(); it != more.end(); ++it)
+            row[table->columnIndex(it.key())] = it.value();
+        return fail(db::RowGateway(m_db, *table).insert(row));
     }
 
-    bool exec(const QString &statement, const QVariantList &values)
+    bool update(const char *tableName, const QVariantMap &values)
     {
-        QSqlQuery q(m_db);
-        q.prepare(statement);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            return fail(q.lastError().text(), &q);
-        return true;
+        return fail(db::RowGateway(m_db, QString::fromUtf8(tableName)).updateWhere(values, {}));
     }
 
-    const db::SqlDialect &dialect() const { return m_dialect; }
     const db::Result &result() const { return m_result; }
 
 private:
-    bool fail(const QString &message, const QSqlQuery *q = nullptr)
+    bool fail(const db::Result &result)
     {
-        m_result = db::Result::failure(message, q ? db::classify(q->lastError()) : db::ErrorKind::Other);
-        return false;
+        m_result = result;
+        return result.ok();
     }
 
     QSqlDatabase m_db;
-    const db::SqlDialect &m_dialect;
     db::Result m_result;
 };
 
@@ -363,17 +351,21 @@ bool writeOrganisation(Writer &w)
     return true;
 }
 
-// Sizes beyond the type's group stay null, as the documents leave them.
-QVariant sizeValue(const Line &line, int k)
-{
-    return k < line.sizes.size() ? QVariant(line.sizes.at(k)) : QVariant();
-}
-
 int lineQuantity(const Line &line)
 {
     int sum = 0;
     for (int q : line.sizes) sum += q;
     return sum;
+}
+
+// The line's sizes and their sum. Sizes beyond the type's group stay null,
+// as the documents leave them.
+QVariantMap sizeValues(const Line &line)
+{
+    QVariantMap values{{schema::SizeColumns::quantity(), lineQuantity(line)}};
+    for (int k = 0; k < schema::SizeColumns::count; ++k)
+        values.insert(schema::SizeColumns::name(k + 1), k < line.sizes.size() ? QVariant(line.sizes.at(k)) : QVariant());
+    return values;
 }
 
 int sizeColumnsInUse()
@@ -409,12 +401,10 @@ bool writePurchases(Writer &w, const QString &madeBy, const QDateTime &today)
             amountSum += amount;
             if (!w.insert("purchasedetail", {{"purchaseid", id}, {"goodsid", g.id}, {"colorno", line.colour},
                                              {"name", g.name}, {"modal", modelText(g)}, {"unit", g.unit},
-                                             {"x_1", sizeValue(line, 0)}, {"x_2", sizeValue(line, 1)}, {"x_3", sizeValue(line, 2)},
-                                             {"x_4", sizeValue(line, 3)}, {"x_5", sizeValue(line, 4)}, {"x_6", sizeValue(line, 5)},
-                                             {"x_7", sizeValue(line, 6)}, {"x_8", sizeValue(line, 7)},
-                                             {"quantity", quantity}, {"unitprice", QVariant::fromValue(price)},
+                                             {"unitprice", QVariant::fromValue(price)},
                                              {"amount", QVariant::fromValue(amount)}, {"sizeindex", sizeColumnsInUse()},
-                                             {"brand", g.brand}, {"kind", g.kind}}))
+                                             {"brand", g.brand}, {"kind", g.kind}},
+                          sizeValues(line)))
                 return false;
         }
         if (!w.insert("purchase", {{"purchaseid", id}, {"no", documentNo(id)}, {"type", "采购"},
@@ -451,13 +441,11 @@ bool writeDeliveries(Writer &w, const QString &madeBy, const QDateTime &today)
             amountSum += amount;
             if (!w.insert("salesdetail", {{"salesid", id}, {"goodsid", g.id}, {"colorno", line.colour},
                                           {"name", g.name}, {"modal", modelText(g)}, {"unit", g.unit},
-                                          {"x_1", sizeValue(line, 0)}, {"x_2", sizeValue(line, 1)}, {"x_3", sizeValue(line, 2)},
-                                          {"x_4", sizeValue(line, 3)}, {"x_5", sizeValue(line, 4)}, {"x_6", sizeValue(line, 5)},
-                                          {"x_7", sizeValue(line, 6)}, {"x_8", sizeValue(line, 7)},
-                                          {"quantity", quantity}, {"unitprice", QVariant::fromValue(price)},
+                                          {"unitprice", QVariant::fromValue(price)},
                                           {"discountrate", QVariant::fromValue(rate)}, {"discount", QVariant::fromValue(discount)},
                                           {"amount", QVariant::fromValue(amount)}, {"sizeindex", sizeColumnsInUse()},
-                                          {"brand", g.brand}, {"kind", g.kind}}))
+                                          {"brand", g.brand}, {"kind", g.kind}},
+                          sizeValues(line)))
                 return false;
         }
         if (!w.insert("sales", {{"salesid", id}, {"no", documentNo(id)}, {"type", "批发"},
@@ -510,8 +498,9 @@ db::Result fillSampleData(QSqlDatabase database, const OperatorSession &by, cons
     const bool ok = writeSizes(w) && writeGoods(w, madeBy, today) && writePartners(w) && writeOrganisation(w)
         && writePurchases(w, madeBy, today) && writeDeliveries(w, madeBy, today)
         // The counters continue after the sample documents; the delivery was saved last.
-        && w.exec(QStringLiteral("UPDATE \"controlno\" SET \"lastid\" = ?, \"purchaseno_1\" = ?, \"salesno_1\" = ?"),
-                  {qlonglong(kDeliveries.size()), qlonglong(kPurchases.size()), qlonglong(kDeliveries.size())});
+        && w.update("controlno", {{QStringLiteral("lastid"), qlonglong(kDeliveries.size())},
+                                  {QStringLiteral("purchaseno_1"), qlonglong(kPurchases.size())},
+                                  {QStringLiteral("salesno_1"), qlonglong(kDeliveries.size())}});
     if (!ok)
         return w.result();
     if (const db::Result r = writeSampleSettlements(database, madeBy, today); !r)

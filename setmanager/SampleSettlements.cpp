@@ -80,7 +80,7 @@ db::Result write(QSqlDatabase database, const Side &s, const QList<Settlement> &
         QVariantMap fields{{s.partnerAmount, QVariant::fromValue(amount)}, {s.partnerLast, QVariant::fromValue(Money())},
                            {s.partnerCarried, QVariant::fromValue(Money())}};
         const schema::Table *partners = schema::accountSet().table(QString::fromUtf8(s.partnerTable));
-        if (db::Result e = db::RowGateway(database, *partners).updateWhere(fields, QString::fromUtf8(s.partnerKey), partner); !e)
+        if (db::Result e = db::RowGateway(database, *partners).updateWhere(fields, {{QString::fromUtf8(s.partnerKey), partner}}); !e)
             return e;
     }
     return {};

@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 #include <QVariantMap>
 
@@ -71,11 +72,11 @@ public:
                                {"unit", goods.at(g.columnIndex("unit"))}, {layout->brandField, goods.at(g.columnIndex("brand"))},
                                {"kind", goods.at(g.columnIndex("kind"))}, {"sizeindex", 5}};
             for (int k = 0; k < line.sizes.size(); ++k) {
-                values.insert(QStringLiteral("x_%1").arg(k + 1), line.sizes.at(k));
+                values.insert(schema::SizeColumns::name(k + 1), line.sizes.at(k));
                 quantity += line.sizes.at(k);
             }
             const Money amount = price * quantity;
-            values.insert("quantity", quantity);
+            values.insert(schema::SizeColumns::quantity(), quantity);
             if (layout->priceField) {
                 values.insert("unitprice", QVariant::fromValue(price));
                 values.insert("amount", QVariant::fromValue(amount));
@@ -112,7 +113,7 @@ public:
 
     bool setCounters(const QVariantMap &values)
     {
-        m_result = db::RowGateway(m_db, table("controlno")).updateWhere(values, {}, {});
+        m_result = db::RowGateway(m_db, table("controlno")).updateWhere(values, {});
         return m_result.ok();
     }
 

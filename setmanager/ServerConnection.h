@@ -13,7 +13,9 @@ public:
     {
         static QAtomicInt counter;
         m_name = QStringLiteral("setkeeper-%1").arg(counter.fetchAndAddRelaxed(1));
-        m_db = server.open(database, m_name, &m_result);
+        const db::Expected<QSqlDatabase> opened = server.open(database, m_name);
+        m_db = *opened;
+        m_result = opened.result();
     }
     ~ServerConnection()
     {

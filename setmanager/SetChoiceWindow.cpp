@@ -51,11 +51,10 @@ void SetChoiceWindow::showEvent(QShowEvent *event)
 {
     WizardWindow::showEvent(event);
     m_model->removeRows(0, m_model->rowCount());
-    db::Result error;
-    const QList<AccountRow> rows = wizard().accountSets().list(&error);
-    if (!error)
-        Prompt::error(error.message(), this);
-    for (const AccountRow &row : rows) {
+    const db::Expected<QList<AccountRow>> rows = wizard().accountSets().list();
+    if (!rows)
+        Prompt::error(rows.result().message(), this);
+    for (const AccountRow &row : *rows) {
         auto *item = new QStandardItem(row.code);
         item->setData(row.name, kNameRole);
         m_model->appendRow(item);

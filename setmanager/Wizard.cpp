@@ -88,7 +88,7 @@ bool Wizard::screenshots(const QString &dir)
 {
     if (!QDir().mkpath(dir))
         return false;
-    const QList<AccountRow> rows = accountSets().list();
+    const QList<AccountRow> rows = *accountSets().list();
     if (!rows.isEmpty()) {
         m_state.chosenCode = rows.first().code;
         m_state.chosenName = rows.first().name;

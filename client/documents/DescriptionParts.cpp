@@ -1,4 +1,5 @@
 #include "client/documents/DescriptionParts.h"
+#include "schema/SizeColumns.h"
 
 namespace DescriptionParts {
 
@@ -51,8 +52,8 @@ QList<D::Column> goodsAndSizes()
                           readOnly(QStringLiteral("unit"), QStringLiteral("单位")),
                           colour,
                           hidden(QStringLiteral("boxqty"), QStringLiteral("箱数"))};
-    for (int k = 1; k <= 8; ++k) {
-        D::Column size = column(QStringLiteral("x_%1").arg(k), QString(), 30);
+    for (int k = 1; k <= schema::SizeColumns::count; ++k) {
+        D::Column size = column(schema::SizeColumns::name(k), QString(), 30);
         size.total = size.sizeColumn = true;
         cols << size;
     }

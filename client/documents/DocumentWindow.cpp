@@ -7,7 +7,6 @@
 #include "client/documents/HeaderForm.h"
 #include "engine/documents/DocumentLifecycle.h"
 #include "engine/documents/DocumentNumbering.h"
-#include "engine/documents/DocumentRefusal.h"
 #include "engine/documents/DocumentStore.h"
 #include "client/documents/GridCursorLink.h"
 #include "client/documents/LinesPanel.h"
@@ -451,7 +450,7 @@ void DocumentWindow::showResult(const db::Result &result)
     if (result.ok())
         return;
     // Refusals carry the kind's texts; anything else is the database speaking.
-    if (DocumentRefusal::isRefusal(result))
+    if (result.isRefused())
         Prompt::info(result.namingField(captionOf(result.field())).message(), Prompt::defaultCaption(), this);
     else
         Prompt::error(result.message(), this);
@@ -508,11 +507,10 @@ void DocumentWindow::add()
         showResult(r);
         return;
     }
-    db::Result error;
-    const auto number = DocumentNumbering::proposal(db, DocumentNumbering::of(m_d.kind), &error);
+    const auto number = DocumentNumbering::proposal(db, DocumentNumbering::of(m_d.kind));
     if (!number) {
         DocumentStore::discardDraft(db, m_d.kind, draft);
-        showResult(error);
+        showResult(number.result());
         return;
     }
     m_draftId = draft;

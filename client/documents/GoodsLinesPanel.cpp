@@ -14,6 +14,7 @@
 #include "engine/documents/SizeHeadings.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
+#include "schema/SizeColumns.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -271,7 +272,7 @@ void GoodsLinesPanel::pickGoods(const QString &typed)
     goodsHeadings();
     const int sizes = goodsSizeCount();
     for (int k = sizes + 1; k <= m_maxSizes; ++k)
-        m_lines->setValue(QStringLiteral("x_%1").arg(k), QVariant());
+        m_lines->setValue(schema::SizeColumns::name(k), QVariant());
     m_lines->setValue(QStringLiteral("colorno"), QVariant());
     m_lines->setValue(QStringLiteral("sizeindex"), m_maxSizes);
     m_model->setSizeLimit(sizes);
@@ -299,7 +300,7 @@ void GoodsLinesPanel::pickColour(const QString &typed)
     m_lines->setValue(QStringLiteral("colorno"), m_colours->valueAt(row, m_colours->fieldIndex(QStringLiteral("colorNo"))));
     m_model->currentRowChanged();
     // On to the first size.
-    const int first = m_model->columnOf(QStringLiteral("x_1"));
+    const int first = m_model->columnOf(schema::SizeColumns::name(1));
     if (first >= 0 && goodsSizeCount() > 0) {
         m_grid->setCurrentCell(m_model->currentDisplayRow(), first);
         m_grid->editCell(m_model->currentDisplayRow(), first);
@@ -367,7 +368,7 @@ void GoodsLinesPanel::allGroupHeadings()
     if (m_groupTitles.isEmpty())
         report(SizeHeadings::stackedTitles(m_dm->database(), &m_groupTitles, &m_groupCount));
     for (int k = 1; k <= SizeHeadings::Columns; ++k) {
-        const int c = m_model->columnOf(QStringLiteral("x_%1").arg(k));
+        const int c = m_model->columnOf(schema::SizeColumns::name(k));
         if (c < 0)
             continue;
         m_model->setTitle(c, m_groupTitles.value(k - 1));
@@ -391,7 +392,7 @@ void GoodsLinesPanel::goodsHeadings()
         return;
     const QStringList sizes = goodsSizes();
     for (int k = 1; k <= m_maxSizes; ++k) {
-        const int c = m_model->columnOf(QStringLiteral("x_%1").arg(k));
+        const int c = m_model->columnOf(schema::SizeColumns::name(k));
         if (c >= 0)
             m_model->setTitle(c, k <= sizes.size() ? sizes[k - 1] : QStringLiteral("未定义"));
     }

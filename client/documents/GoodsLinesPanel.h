@@ -5,6 +5,7 @@
 // every group or the sizes of the current goods, and the add/delete line menu.
 #include "client/documents/LinesPanel.h"
 #include "platform/db/DbError.h"
+#include "schema/SizeColumns.h"
 
 class DataModule;
 class GridCursorLink;
@@ -71,7 +72,7 @@ private:
     bool m_entering = false;
     bool m_changed = false;
     QVariantList m_blankLine;  // the new line as appended
-    int m_maxSizes = 8;
+    int m_maxSizes = schema::SizeColumns::count;
     QStringList m_groupTitles;
     int m_groupCount = 0;
 };

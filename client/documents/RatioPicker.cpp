@@ -9,6 +9,7 @@
 #include "engine/masterdata/SizeRatios.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
+#include "schema/SizeColumns.h"
 
 #include <QAction>
 #include <QMenu>
@@ -72,7 +73,7 @@ bool RatioPicker::apply(const QString &code, int packs)
     if (!m_lines->isEditing() && !m_lines->edit())
         return false;
     for (int k = 0; k < sizes.size(); ++k)
-        m_lines->setValue(QStringLiteral("x_%1").arg(k + 1), sizes.at(k));
+        m_lines->setValue(schema::SizeColumns::name(k + 1), sizes.at(k));
     m_lines->setValue(QStringLiteral("boxqty"), packs);
     LineValues::recompute(*m_lines, m_d.kind);
     m_model->currentRowChanged();

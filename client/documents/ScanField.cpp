@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/Prompt.h"
+#include "schema/SizeColumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,7 +146,7 @@ bool ScanField::scan(const QString &typed)
     for (int r = 0; r < lines->rowCount() && row < 0; ++r)
         if (text(lines->valueAt(r, goodsField)) == piece.goodsId && text(lines->valueAt(r, colourField)) == piece.colourNo)
             row = r;
-    const QString size = QStringLiteral("x_%1").arg(piece.sizeNo);
+    const QString size = schema::SizeColumns::name(piece.sizeNo);
     if (row >= 0) {
         if (!lines->setCurrentRow(row) || !lines->edit())
             return false;

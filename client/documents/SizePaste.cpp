@@ -10,6 +10,7 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
+#include "schema/SizeColumns.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -225,11 +226,11 @@ bool SizePaste::write(const QList<Target> &targets, int firstSize)
     if (inserting && !insertIsTarget && text(m_lines->value(QStringLiteral("goodsid"))).isEmpty())
         m_lines->cancel();
 
-    int widest = 8;
+    int widest = schema::SizeColumns::count;
     SizeHeadings::widestGroup(m_dm->database(), &widest);
     db::TransactionGuard guard(m_dm->database());
-    if (!guard.isActive()) {
-        Prompt::error(db::Result::fromSqlError(guard.error()).message(), m_grid);
+    if (const db::Result r = guard.started(); !r) {
+        Prompt::error(r.message(), m_grid);
         return false;
     }
     bool ok = true;
@@ -247,7 +248,7 @@ bool SizePaste::write(const QList<Target> &targets, int firstSize)
         if (!ok)
             break;
         for (int j = 0; j < t.values.size(); ++j)
-            m_lines->setValue(QStringLiteral("x_%1").arg(firstSize + j), t.values.at(j));
+            m_lines->setValue(schema::SizeColumns::name(firstSize + j), t.values.at(j));
         LineValues::recompute(*m_lines, m_d.kind);
         if (!(ok = m_lines->post()))
             break;

@@ -7,6 +7,7 @@
 #include "engine/data/Dataset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
+#include "schema/SizeColumns.h"
 
 #include <QPainter>
 
@@ -117,7 +118,7 @@ void StockHints::updateText()
         const int k = current.isValid() && current.row() == m_model->currentDisplayRow()
                           ? sizeNumber(m_model->column(current.column()).field) : 0;
         auto sizeName = [&](int size) {
-            const int c = m_model->columnOf(QStringLiteral("x_%1").arg(size));
+            const int c = m_model->columnOf(schema::SizeColumns::name(size));
             return m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         };
         if (k >= 1 && k <= m_model->sizeLimit()) {

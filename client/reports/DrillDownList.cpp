@@ -9,6 +9,7 @@
 #include "engine/warehouse/WarehouseKinds.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Prompt.h"
+#include "schema/SizeColumns.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -62,7 +63,7 @@ DrillDownList::DrillDownList(DataModule *dm, const PivotReportDescription &repor
     m_grid->setSourceModel(m_model);
     QList<DataGrid::Column> columns{{DrillDownModel::No, {}, 12}, {DrillDownModel::Date, {}, 10},
                                     {DrillDownModel::Partner, {}, 14}, {DrillDownModel::Warehouse, {}, 10}};
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < schema::SizeColumns::count; ++k)
         columns << DataGrid::Column{DrillDownModel::FirstSize + k, {}, 5, DataGrid::Unit::Characters,
                                     sizeTitles.value(k).trimmed().isEmpty()};
     columns << DataGrid::Column{DrillDownModel::Quantity, {}, 7} << DataGrid::Column{DrillDownModel::Amount, {}, 12};

@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 #include "platform/ui/GridRoles.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 #include <QColor>
 
@@ -42,7 +43,7 @@ void PivotResultModel::setGoodsCriteria(const GoodsCriteria &goods)
 void PivotResultModel::setSizeTitles(const QStringList &titles)
 {
     m_sizeTitles = titles;
-    const int first = column(QStringLiteral("x_1"));
+    const int first = column(schema::SizeColumns::name(1));
     if (first >= 0)
         emit headerDataChanged(Qt::Horizontal, first, first + 7);
 }

@@ -81,7 +81,9 @@ void AccountSetWindow::openList()
         return;
     }
     db::Result r;
-    QSqlDatabase d = m_server->open(catalogue, DataSources::Catalogue, &r);
+    const db::Expected<QSqlDatabase> dOpened = m_server->open(catalogue, DataSources::Catalogue);
+    r = dOpened.result();
+    QSqlDatabase d = *dOpened;
     if (!r) {
         Prompt::error(r.message(), this);
         return;

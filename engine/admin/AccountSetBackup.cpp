@@ -19,10 +19,13 @@ db::Result mayUse(db::DbServer &server, const QString &database, const OperatorS
     const QString connection = QStringLiteral("durora-backup-right-%1").arg(reinterpret_cast<quintptr>(QThread::currentThread()));
     db::Result r;
     {
-        QSqlDatabase d = server.open(database, connection, &r);
+        const db::Expected<QSqlDatabase> d = server.open(database, connection);
+        r = d.result();
         if (r) {
-            db::TransactionGuard tx(d);
-            r = tx.isActive() ? SessionRights::mayUse(d, by, rightItem()) : db::Result::fromSqlError(tx.error());
+            db::TransactionGuard tx(*d);
+            r = tx.started();
+            if (r)
+                r = SessionRights::mayUse(*d, by, rightItem());
         }
     }
     server.close(connection);

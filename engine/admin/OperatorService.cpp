@@ -19,7 +19,6 @@ namespace {
 const schema::Table &operators() { return *schema::accountSet().table(QStringLiteral("clientright")); }
 const schema::Table &rights() { return *schema::accountSet().table(QStringLiteral("menu1right")); }
 
-Result transactionError(const db::TransactionGuard &guard) { return Result::fromSqlError(guard.error()); }
 
 int col(const schema::Table &table, const char *name) { return table.columnIndex(QLatin1String(name)); }
 
@@ -86,10 +85,10 @@ Result OperatorService::save(OperatorEntry &entry, int *rightsCreated)
     // Outlives the guard: PostgreSQL cannot free a statement inside an aborted transaction.
     QSqlQuery q(m_db);
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
-    if (!guard.lockTable(table.name))
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
+    if (db::Result r = guard.lockTable(table.name); !r)
+        return r;
     if (Result r = checkActing(); !r)
         return r;
 
@@ -132,8 +131,8 @@ Result OperatorService::save(OperatorEntry &entry, int *rightsCreated)
     if (createRows)
         if (Result r = addMissingRights(id, &created); !r)
             return r;
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
 
     entry.clientId = id;
     entry.isNew = false;
@@ -180,10 +179,10 @@ Result OperatorService::createRights(int clientId, int *created)
     if (created)
         *created = 0;
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
-    if (!guard.lockTable(operators().name))
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
+    if (db::Result r = guard.lockTable(operators().name); !r)
+        return r;
     if (Result r = checkActing(); !r)
         return r;
     QList<QVariantList> rows;
@@ -193,8 +192,8 @@ Result OperatorService::createRights(int clientId, int *created)
         return Result::refused(QStringLiteral("该用户已被删除！"));
     if (Result r = addMissingRights(clientId, &added); !r)
         return r;
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (created)
         *created = added;
     return {};
@@ -205,10 +204,10 @@ Result OperatorService::remove(int clientId)
     const schema::Table &table = operators();
     db::RowGateway gateway(m_db, table);
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
-    if (!guard.lockTable(table.name))
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
+    if (db::Result r = guard.lockTable(table.name); !r)
+        return r;
     if (Result r = checkActing(); !r)
         return r;
     QList<QVariantList> rows;
@@ -219,38 +218,29 @@ Result OperatorService::remove(int clientId)
     // Checked here, under the lock: another window may have shown an older row.
     if (rows.first().value(col(table, "superflag")).toBool())
         return Result::refused(administratorText());
-    if (Result r = db::RowGateway(m_db, rights()).removeWhere(QStringLiteral("userid"), clientId); !r)
+    if (Result r = db::RowGateway(m_db, rights()).removeWhere({{QStringLiteral("userid"), clientId}}); !r)
         return r;
     if (Result r = gateway.remove(rows.first()); !r)
         return r;
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
 Result OperatorService::saveRights(int clientId, const QList<RightRow> &rows)
 {
-    const SqlDialect &dialect = SqlDialect::of(m_db);
-    QSqlQuery q(m_db);
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (Result r = checkActing(); !r)
         return r;
-    q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
-                  .arg(SqlDialect::quote(QStringLiteral("menu1right")), SqlDialect::quote(QStringLiteral("right")),
-                       SqlDialect::quote(QStringLiteral("userid")), SqlDialect::quote(QStringLiteral("menuid"))));
-    for (const RightRow &row : rows) {
-        q.addBindValue(dialect.toDb(row.allowed, ColumnType::Bool));
-        q.addBindValue(dialect.toDb(clientId, ColumnType::Integer));
-        q.addBindValue(dialect.toDb(row.menuId, ColumnType::Text));
-        if (!q.exec())
-            return Result::fromSqlError(q.lastError());
-    }
-    q.finish();
-    if (!guard.commit())
-        return transactionError(guard);
-    return {};
+    db::RowGateway gateway(m_db, rights());
+    for (const RightRow &row : rows)
+        if (Result r = gateway.updateWhere({{QStringLiteral("right"), row.allowed}},
+                                           {{QStringLiteral("userid"), clientId}, {QStringLiteral("menuid"), row.menuId}});
+            !r)
+            return r;
+    return guard.commit();
 }
 
 Result OperatorService::setOversellPolicy(OversellGuard::Policy policy)

@@ -31,7 +31,6 @@ QSqlQuery *run(const QSqlDatabase &database, const QString &sql, const QVariantL
     return q;
 }
 
-db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
 
 const QString kColumns = QStringLiteral("\"barcode\", \"goodsid\", \"colorno\", \"sizeno\", \"labelflag\", \"generated\"");
 
@@ -83,8 +82,8 @@ db::Result piecesOf(QSqlDatabase database, const QString &goodsId, GoodsPieces *
 db::Result lockedPieces(db::TransactionGuard &guard, QSqlDatabase database, const OperatorSession &by, const QString &goodsId,
                         GoodsPieces *pieces)
 {
-    if (!guard.isActive() || !guard.lockTable(kTable))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(kTable); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(database, by, RightItems::goods()); !r)
         return r;
     if (db::Result r = piecesOf(database, goodsId, pieces); !r)
@@ -180,8 +179,8 @@ db::Result BarcodeService::generate(const OperatorSession &by, const QString &go
             ++count;
         }
     }
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (made)
         *made = count;
     return {};
@@ -212,16 +211,16 @@ db::Result BarcodeService::add(const OperatorSession &by, const QString &code, c
         return r;
     if (db::Result r = insert({code, goodsId, colourNo, sizeNo, {}, !labelled, false, {}}); !r)
         return r;
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
 db::Result BarcodeService::lockedEntry(db::TransactionGuard &guard, const OperatorSession &by, const QString &code,
                                        std::optional<Entry> *entry)
 {
-    if (!guard.isActive() || !guard.lockTable(kTable))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(kTable); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, by, RightItems::goods()); !r)
         return r;
     if (db::Result r = existing(code, entry); !r)
@@ -237,17 +236,17 @@ db::Result BarcodeService::markForLabels(const OperatorSession &by, const QStrin
     std::optional<Entry> e;
     if (db::Result r = lockedEntry(guard, by, code, &e); !r)
         return r;
-    const SqlDialect &dialect = SqlDialect::of(m_db);
-    db::Result error;
-    QSqlQuery *q = run(m_db,
-                       QStringLiteral("UPDATE \"barcode\" SET \"labelflag\" = (\"barcode\" = ?) "
-                                      "WHERE \"goodsid\" = ? AND \"colorno\" = ? AND \"sizeno\" = ?"),
-                       {code, e->goodsId, e->colourNo, dialect.toDb(e->sizeNo, schema::ColumnType::Integer)}, &error);
-    if (!q)
-        return error;
-    if (!guard.commit())
-        return guardError(guard);
-    return {};
+    // One code of the piece prints its labels: the others stop.
+    db::RowGateway codes(m_db, table());
+    const QString flag = QStringLiteral("labelflag");
+    const db::RowGateway::Match piece{{QStringLiteral("goodsid"), e->goodsId},
+                                      {QStringLiteral("colorno"), e->colourNo},
+                                      {QStringLiteral("sizeno"), e->sizeNo}};
+    if (db::Result r = codes.updateWhere({{flag, false}}, piece); !r)
+        return r;
+    if (db::Result r = codes.updateWhere({{flag, true}}, piece + db::RowGateway::Match{{QStringLiteral("barcode"), code}}); !r)
+        return r;
+    return guard.commit();
 }
 
 db::Result BarcodeService::remove(const OperatorSession &by, const QString &code)
@@ -256,10 +255,10 @@ db::Result BarcodeService::remove(const OperatorSession &by, const QString &code
     std::optional<Entry> e;
     if (db::Result r = lockedEntry(guard, by, code, &e); !r)
         return r;
-    db::Result error;
-    if (!run(m_db, QStringLiteral("DELETE FROM \"barcode\" WHERE \"barcode\" = ?"), {code}, &error))
-        return error;
+    if (db::Result r = db::RowGateway(m_db, table()).removeWhere({{QStringLiteral("barcode"), code}}); !r)
+        return r;
     if (e->forLabels) {
+        db::Result error;
         // The piece's labels go on with its first remaining code.
         const QVariant size = SqlDialect::of(m_db).toDb(e->sizeNo, schema::ColumnType::Integer);
         QSqlQuery *q = run(m_db,
@@ -273,9 +272,7 @@ db::Result BarcodeService::remove(const OperatorSession &by, const QString &code
             if (db::Result r = markForLabels(by, next); !r)
                 return r;
     }
-    if (!guard.commit())
-        return guardError(guard);
-    return {};
+    return guard.commit();
 }
 
 db::Result BarcodeService::codesOf(const QString &goodsId, QList<Entry> *entries)
@@ -338,13 +335,8 @@ db::Result BarcodeService::labelCode(const QString &goodsId, const QString &colo
 
 db::Result BarcodeService::removeOf(QSqlDatabase database, const QString &goodsId, const QString &colourNo)
 {
-    db::Result error;
-    const bool one = !colourNo.isEmpty();
-    const QString sql = QStringLiteral("DELETE FROM \"barcode\" WHERE \"goodsid\" = ?") + (one ? QStringLiteral(" AND \"colorno\" = ?") : QString());
-    QVariantList binds{goodsId};
-    if (one)
-        binds << colourNo;
-    if (!run(database, sql, binds, &error))
-        return error;
-    return {};
+    db::RowGateway::Match where{{QStringLiteral("goodsid"), goodsId}};
+    if (!colourNo.isEmpty())
+        where << qMakePair(QStringLiteral("colorno"), QVariant(colourNo));
+    return db::RowGateway(database, table()).removeWhere(where);
 }

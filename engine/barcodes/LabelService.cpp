@@ -3,6 +3,7 @@
 #include "engine/barcodes/BarcodeService.h"
 #include "engine/documents/SizeHeadings.h"
 #include "platform/db/RowGateway.h"
+#include "schema/SizeColumns.h"
 
 #include <QHash>
 
@@ -13,7 +14,7 @@ QList<LabelService::Piece> LabelService::piecesOf(const schema::Table &lineTable
     const int colour = lineTable.columnIndex(QStringLiteral("colorno"));
     for (const QVariantList &line : lines) {
         for (int k = 1; k <= SizeHeadings::Columns; ++k) {
-            const int count = line.value(lineTable.columnIndex(QStringLiteral("x_%1").arg(k))).toInt();
+            const int count = line.value(lineTable.columnIndex(schema::SizeColumns::name(k))).toInt();
             if (count > 0)
                 pieces << Piece{line.value(goods).toString(), line.value(colour).toString(), k, count};
         }

@@ -52,10 +52,10 @@ db::Result DataModule::connectAccountSet()
     Settings settings;
     const DataSource source = settings.dataSource(DataSourceName);
     m_server = db::DbServer::fromChoice(settings.server());
-    db::Result r;
-    QSqlDatabase d = m_server->open(source.database, ConnectionName, &r);
-    if (!r)
-        return r;
+    const db::Expected<QSqlDatabase> opened = m_server->open(source.database, ConnectionName);
+    if (!opened)
+        return opened.result();
+    const QSqlDatabase d = *opened;
     m_counter = std::make_unique<ListCounter>(ConnectionName);
     for (Dataset *ds : std::as_const(m_datasets)) {
         ds->setConnection(d);

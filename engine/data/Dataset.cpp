@@ -1,5 +1,6 @@
 #include "engine/data/Dataset.h"
 
+#include "platform/db/ColumnValue.h"
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
@@ -64,14 +65,14 @@ db::Result Dataset::guardedWrite(const Row *original, const Row *row, const std:
     if (!m_writeGuard)
         return write();
     db::TransactionGuard tx(m_db);
-    if (!tx.isActive())
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     if (db::Result r = m_writeGuard(*this, original, row); !r)
         return r;
     if (db::Result r = write(); !r)
         return r;
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 
@@ -971,16 +972,7 @@ bool Dataset::setValue(int position, const QVariant &v)
         return false;
     // Keep the column's natural type, whatever an editor hands in.
     const schema::ColumnType type = m_table.columns[position].type;
-    QVariant value = v;
-    if (v.isValid() && !v.isNull()) {
-        if (type == schema::ColumnType::Money)
-            value = QVariant::fromValue(Money::fromVariant(v));
-        else if (type == schema::ColumnType::Text)
-            value = v.toString();
-        else
-            value = SqlDialect::sqlite().fromDb(SqlDialect::sqlite().toDb(v, type), type);
-    }
-    m_buffer[position] = value;
+    m_buffer[position] = v.isValid() && !v.isNull() ? db::columnValue(v, type) : v;
     if (m_state == State::Edit)
         emit rowChanged(m_editRow);
     if (adds(type))

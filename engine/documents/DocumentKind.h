@@ -6,6 +6,7 @@
 #include "engine/documents/DocumentMessages.h"
 #include "platform/db/DbError.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 #include <QList>
 #include <QPair>
@@ -120,7 +121,7 @@ struct DocumentKind {
     // x_1 .. x_8 and quantity: what a reversal negates on every goods line.
     static QStringList sizesAndQuantity()
     {
-        return {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
+        return schema::SizeColumns::withQuantity();
     }
 
     // "0000000" followed by the decimal digits, not padded.

@@ -1,18 +1,15 @@
 #include "engine/documents/DocumentLifecycle.h"
 
 #include "engine/documents/DocumentNumbering.h"
-#include "engine/documents/DocumentRefusal.h"
 #include "engine/documents/StockNoteTie.h"
 #include "engine/documents/StockNoteWriter.h"
-#include "engine/documents/TableAccess.h"
 #include "engine/session/SessionRights.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/TransactionGuard.h"
 
 
 namespace {
-
-db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
 
 QString filled(const QString &text, const DocumentLifecycle::Flags &flags)
 {
@@ -23,7 +20,7 @@ QString filled(const QString &text, const DocumentLifecycle::Flags &flags)
 struct Locked {
     QSqlDatabase database;
     db::TransactionGuard guard;
-    TableAccess headers;
+    db::RowGateway headers;
     std::optional<QVariantList> row;
     DocumentLifecycle::Flags flags;
     db::Result error;
@@ -31,16 +28,15 @@ struct Locked {
     Locked(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
         : database(database), guard(database), headers(database, kind.headerTable)
     {
-        if (!guard.isActive() || !guard.lockTable(kind.headerTable)) {
-            error = guardError(guard);
+        if (error = guard.lockTable(kind.headerTable); !error)
             return;
-        }
         // The rights are read here, not taken from the caller: a revoked one counts at once.
         if (error = SessionRights::mayUse(database, by, kind.rightItem); !error)
             return;
-        row = headers.rowWhere(kind.idField, id);
+        const db::Expected<std::optional<QVariantList>> found = headers.rowWhere(kind.idField, id);
+        row = *found;
         if (!row) {
-            error = headers.error().ok() ? DocumentRefusal::refuse(DocumentLifecycle::goneText()) : headers.error();
+            error = found ? db::Result::refused(DocumentLifecycle::goneText()) : found.result();
             return;
         }
         flags = DocumentLifecycle::Flags::of(headers.table(), *row);
@@ -50,21 +46,19 @@ struct Locked {
     {
         if (!hook)
             return {};
-        const std::optional<QVariantList> now = headers.rowWhere(kind.idField, id);
-        if (!now)
-            return headers.error();
-        return hook({database, id, *now, sourceId, {}});
+        const db::Expected<std::optional<QVariantList>> now = headers.rowWhere(kind.idField, id);
+        if (!now || !*now)
+            return now.result();
+        return hook({database, id, **now, sourceId, {}});
     }
     // Writes the flag values, runs the kind's hook, commits.
     db::Result set(const DocumentKind &kind, qint64 id, const QVariantMap &values, const DocumentKind::Hook &hook = {})
     {
-        if (!headers.update(values, kind.idField, id))
-            return headers.error();
+        if (db::Result r = headers.updateWhere(values, {{kind.idField, id}}); !r)
+            return r;
         if (db::Result r = runHook(hook, kind, id); !r)
             return r;
-        if (!guard.commit())
-            return guardError(guard);
-        return {};
+        return guard.commit();
     }
 };
 
@@ -88,16 +82,12 @@ db::Result writeNotes(db::TransactionGuard &guard, QSqlDatabase database, const 
         return {};
     if (const db::Result r = StockNoteTie::takeBack(database, kind, header); !r)
         return r;
-    TableAccess lines(database, kind.lineTable);
-    const QList<QVariantList> rows = lines.rowsWhere(kind.idField, id);
-    if (!lines.error().ok())
-        return lines.error();
-    for (const DocumentKind::StockNote &note : kind.stockNotes) {
-        db::Result error;
-        qint64 stockId = 0;
-        if (!StockNoteWriter::write(guard, database, kind, note, header, rows, &stockId, &error))
-            return error;
-    }
+    const db::Expected<QList<QVariantList>> rows = db::RowGateway(database, kind.lineTable).rowsWhere(kind.idField, id);
+    if (!rows)
+        return rows.result();
+    for (const DocumentKind::StockNote &note : kind.stockNotes)
+        if (const db::Expected<qint64> written = StockNoteWriter::write(guard, database, kind, note, header, *rows); !written)
+            return written.result();
     return {};
 }
 
@@ -177,7 +167,7 @@ db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &k
         return doc.error;
     const QString refusal = auditRefusal(kind, doc.flags);
     if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
+        return db::Result::refused(refusal);
     QVariantMap values{{QStringLiteral("auditflag"), true}, {QStringLiteral("audit"), by.operatorName()}};
     if (!warehouse.isEmpty())
         values.insert(QStringLiteral("warehouse"), warehouse);
@@ -192,15 +182,13 @@ db::Result DocumentLifecycle::audit(QSqlDatabase database, const DocumentKind &k
         if (db::Result r = OversellGuard::check(database, kind, id, from, answer); !r)
             return r;
     }
-    if (!doc.headers.update(values, kind.idField, id))
-        return doc.headers.error();
+    if (db::Result r = doc.headers.updateWhere(values, {{kind.idField, id}}); !r)
+        return r;
     if (const db::Result r = writeNotes(doc.guard, database, kind, header, id); !r)
         return r;
     if (const db::Result r = doc.runHook(kind.hooks.afterAudit, kind, id); !r)
         return r;
-    if (!doc.guard.commit())
-        return guardError(doc.guard);
-    return {};
+    return doc.guard.commit();
 }
 
 db::Result DocumentLifecycle::writeStockNotes(QSqlDatabase database, const DocumentKind &kind, qint64 id,
@@ -210,12 +198,10 @@ db::Result DocumentLifecycle::writeStockNotes(QSqlDatabase database, const Docum
     if (!doc.ok())
         return doc.error;
     if (!doc.flags.audited)
-        return DocumentRefusal::refuse(filled(kind.messages.postNotAudited, doc.flags));
+        return db::Result::refused(filled(kind.messages.postNotAudited, doc.flags));
     if (const db::Result r = writeNotes(doc.guard, database, kind, *doc.row, id); !r)
         return r;
-    if (!doc.guard.commit())
-        return guardError(doc.guard);
-    return {};
+    return doc.guard.commit();
 }
 
 db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
@@ -227,7 +213,7 @@ db::Result DocumentLifecycle::unaudit(QSqlDatabase database, const DocumentKind 
         return r;
     const QString refusal = unauditRefusal(kind, doc.flags);
     if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
+        return db::Result::refused(refusal);
     // What the audit wrote stops counting: its stock notes go with it.
     if (const db::Result r = StockNoteTie::takeBack(database, kind, *doc.row); !r)
         return r;
@@ -246,7 +232,7 @@ db::Result DocumentLifecycle::post(QSqlDatabase database, const DocumentKind &ki
         return doc.error;
     const QString refusal = postRefusal(kind, doc.flags);
     if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
+        return db::Result::refused(refusal);
     return doc.set(kind, id, {{QStringLiteral("tallyflag"), true}});
 }
 
@@ -257,7 +243,7 @@ db::Result DocumentLifecycle::unpost(QSqlDatabase database, const DocumentKind &
         return doc.error;
     const QString refusal = unpostRefusal(kind, doc.flags);
     if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
+        return db::Result::refused(refusal);
     return doc.set(kind, id, {{QStringLiteral("tallyflag"), false}});
 }
 
@@ -271,14 +257,12 @@ db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind 
     if (refusal.isEmpty())
         refusal = reversalUnaudited(kind, doc.flags);
     if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
-    db::Result error;
-    const std::optional<DocumentNumbering::Number> number =
-        DocumentNumbering::take(doc.guard, database, DocumentNumbering::of(kind), &error);
+        return db::Result::refused(refusal);
+    const db::Expected<DocumentNumbering::Number> number = DocumentNumbering::take(doc.guard, database, DocumentNumbering::of(kind));
     if (!number)
-        return error;
-    if (!doc.headers.update({{QStringLiteral("usedflag"), true}}, kind.idField, id))
-        return doc.headers.error();
+        return number.result();
+    if (db::Result r = doc.headers.updateWhere({{QStringLiteral("usedflag"), true}}, {{kind.idField, id}}); !r)
+        return r;
 
     const schema::Table &headerTable = doc.headers.table();
     QVariantList copy = *doc.row;
@@ -303,14 +287,14 @@ db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind 
         const int i = doc.headers.position(f);
         copy[i] = negated(headerTable.columns.at(i), copy.at(i));
     }
-    if (!doc.headers.insert(copy))
-        return doc.headers.error();
+    if (db::Result r = doc.headers.insert(copy); !r)
+        return r;
 
-    TableAccess lines(database, kind.lineTable);
-    const QList<QVariantList> rows = lines.rowsWhere(kind.idField, id);
-    if (!lines.error().ok())
-        return lines.error();
-    for (QVariantList line : rows) {
+    db::RowGateway lines(database, kind.lineTable);
+    const db::Expected<QList<QVariantList>> rows = lines.rowsWhere(kind.idField, id);
+    if (!rows)
+        return rows.result();
+    for (QVariantList line : *rows) {
         line[lines.position(kind.idField)] = number->id;
         for (const QString &f : kind.negatedLineFields) {
             const int i = lines.position(f);
@@ -318,15 +302,15 @@ db::Result DocumentLifecycle::reverse(QSqlDatabase database, const DocumentKind 
         }
         if (kind.computeLine)
             kind.computeLine(lines.table(), line);
-        if (!lines.insert(line))
-            return lines.error();
+        if (db::Result r = lines.insert(line); !r)
+            return r;
     }
-    if (!DocumentNumbering::writeCounter(database, kind.counter, number->code, std::nullopt, &error))
-        return error;
+    if (db::Result r = DocumentNumbering::writeCounter(database, kind.counter, number->code, std::nullopt); !r)
+        return r;
     if (const db::Result r = doc.runHook(kind.hooks.afterReversal, kind, number->id, id); !r)
         return r;
-    if (!doc.guard.commit())
-        return guardError(doc.guard);
+    if (db::Result r = doc.guard.commit(); !r)
+        return r;
     if (copyId)
         *copyId = number->id;
     return {};

@@ -6,7 +6,7 @@
 // under a lock on the header table and controlno, so that two workstations
 // never obtain the same id or number.
 #include "engine/documents/DocumentKind.h"
-#include "platform/db/DbError.h"
+#include "platform/db/Expected.h"
 
 #include <QSqlDatabase>
 #include <optional>
@@ -30,13 +30,12 @@ public:
 
     static Sequence of(const DocumentKind &kind);
     // The counters table and the header table are locked first.
-    static std::optional<Number> take(db::TransactionGuard &guard, QSqlDatabase database, const Sequence &sequence,
-                                      db::Result *error);
+    static db::Expected<Number> take(db::TransactionGuard &guard, QSqlDatabase database, const Sequence &sequence);
     // What the window shows on Add: the number as things stand, not reserved.
-    static std::optional<Number> proposal(QSqlDatabase database, const Sequence &sequence, db::Result *error);
+    static db::Expected<Number> proposal(QSqlDatabase database, const Sequence &sequence);
     // Writes the counter (and lastid, when given) into controlno.
-    static bool writeCounter(QSqlDatabase database, const QString &counter, std::optional<qint64> code,
-                             std::optional<qint64> lastId, db::Result *error);
+    static db::Result writeCounter(QSqlDatabase database, const QString &counter, std::optional<qint64> code,
+                                   std::optional<qint64> lastId);
     // The counter's value; 0 for an empty one.
-    static std::optional<qint64> counterValue(QSqlDatabase database, const QString &counter, db::Result *error);
+    static db::Expected<qint64> counterValue(QSqlDatabase database, const QString &counter);
 };

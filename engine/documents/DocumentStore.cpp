@@ -3,11 +3,9 @@
 #include "engine/data/Dataset.h"
 #include "engine/documents/DocumentLifecycle.h"
 #include "engine/documents/DocumentNumbering.h"
-#include "engine/documents/DocumentRefusal.h"
-#include "engine/documents/TableAccess.h"
 #include "engine/session/SessionRights.h"
 #include "platform/db/Money.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/settings/Settings.h"
 
@@ -18,17 +16,14 @@
 
 namespace {
 
-db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
-
 // The kind's header totals over the stored lines of one document.
-bool lineTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id, QVariantMap *totals, db::Result *error)
+db::Result lineTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id, QVariantMap *totals)
 {
-    TableAccess lines(database, kind.lineTable);
-    const QList<QVariantList> rows = lines.rowsWhere(kind.idField, id);
-    if (!lines.error().ok()) {
-        *error = lines.error();
-        return false;
-    }
+    db::RowGateway lines(database, kind.lineTable);
+    const db::Expected<QList<QVariantList>> found = lines.rowsWhere(kind.idField, id);
+    if (!found)
+        return found.result();
+    const QList<QVariantList> &rows = *found;
     for (const auto &[headerField, lineField] : kind.totals) {
         const int i = lines.position(lineField);
         if (lines.table().columns.at(i).type == schema::ColumnType::Money) {
@@ -43,14 +38,14 @@ bool lineTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id, QVar
             totals->insert(headerField, sum);
         }
     }
-    return true;
+    return {};
 }
 
 db::Result queryError(const QSqlQuery &q) { return db::Result::fromSqlError(q.lastError()); }
 
 // A write to a document that is audited, posted or gone is refused in the
 // kind's words, whoever made the change meanwhile.
-QString writeRefusal(const DocumentKind &kind, const TableAccess &headers, const std::optional<QVariantList> &row)
+QString writeRefusal(const DocumentKind &kind, const db::RowGateway &headers, const std::optional<QVariantList> &row)
 {
     if (!row)
         return DocumentMessages::fill(kind.messages.editRefused, QString());
@@ -59,56 +54,64 @@ QString writeRefusal(const DocumentKind &kind, const TableAccess &headers, const
 
 // Locks the headers and reads the document, refusing when it may not be
 // written: someone may have audited, posted or deleted it meanwhile.
-db::Result lockWritable(db::TransactionGuard &guard, TableAccess &headers, const DocumentKind &kind, qint64 id,
+db::Result lockWritable(db::TransactionGuard &guard, db::RowGateway &headers, const DocumentKind &kind, qint64 id,
                         const OperatorSession &by, std::optional<QVariantList> *row)
 {
-    if (!guard.lockTable(kind.headerTable))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(kind.headerTable); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(headers.database(), by, kind.rightItem); !r)
         return r;
-    *row = headers.rowWhere(kind.idField, id);
-    if (!*row && !headers.error().ok())
-        return headers.error();
+    const db::Expected<std::optional<QVariantList>> found = headers.rowWhere(kind.idField, id);
+    if (!found)
+        return found.result();
+    *row = *found;
     const QString refusal = writeRefusal(kind, headers, *row);
     if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
+        return db::Result::refused(refusal);
     return {};
 }
 
-db::Result forgetOwner(QSqlDatabase database, const DocumentKind &kind, qint64 draftId)
+const QString kDraftOwners = QStringLiteral("draftowner");
+
+db::Result forgetOwner(QSqlDatabase database, const QString &headerTable, qint64 draftId)
 {
-    QSqlQuery q(database);
-    q.prepare(QStringLiteral("DELETE FROM \"draftowner\" WHERE \"headertable\" = ? AND \"id\" = ?"));
-    q.addBindValue(kind.headerTable);
-    q.addBindValue(draftId);
-    return q.exec() ? db::Result() : queryError(q);
+    return db::RowGateway(database, kDraftOwners).removeWhere({{QStringLiteral("headertable"), headerTable}, {QStringLiteral("id"), draftId}});
 }
 
-db::Result runHook(const DocumentKind::Hook &hook, QSqlDatabase database, TableAccess &headers, const DocumentKind &kind,
+// A draft's lines, its header and the note of who holds it.
+db::Result removeDraftRows(QSqlDatabase database, const QString &headerTable, const QString &lineTable, const QString &idField,
+                           qint64 draftId)
+{
+    for (const QString &table : {lineTable, headerTable})
+        if (db::Result r = db::RowGateway(database, table).removeWhere({{idField, draftId}}); !r)
+            return r;
+    return forgetOwner(database, headerTable, draftId);
+}
+
+db::Result runHook(const DocumentKind::Hook &hook, QSqlDatabase database, db::RowGateway &headers, const DocumentKind &kind,
                    qint64 id, std::optional<QVariantList> header = std::nullopt, qint64 sourceId = 0,
                    const QVariantList &before = {})
 {
     if (!hook)
         return {};
     if (!header) {
-        header = headers.rowWhere(kind.idField, id);
-        if (!header)
-            return headers.error();
+        const db::Expected<std::optional<QVariantList>> found = headers.rowWhere(kind.idField, id);
+        if (!found || !*found)
+            return found.result();
+        header = *found;
     }
     return hook({database, id, *header, sourceId, before});
 }
 
 // A number typed over is the document's own unless another document has it.
-QString numberRefusal(TableAccess &headers, const DocumentKind &kind, const QString &no, qint64 id, db::Result *error)
+db::Result numberRefusal(db::RowGateway &headers, const DocumentKind &kind, const QString &no, qint64 id)
 {
-    const QList<QVariantList> same = headers.rowsWhere(kind.noField, no);
-    if (!headers.error().ok()) {
-        *error = headers.error();
-        return {};
-    }
-    for (const QVariantList &r : same)
+    const db::Expected<QList<QVariantList>> same = headers.rowsWhere(kind.noField, no);
+    if (!same)
+        return same.result();
+    for (const QVariantList &r : *same)
         if (r.value(headers.position(kind.idField)).toLongLong() != id)
-            return DocumentMessages::fill(kind.messages.numberTaken, no);
+            return db::Result::refused(DocumentMessages::fill(kind.messages.numberTaken, no));
     return {};
 }
 
@@ -137,28 +140,33 @@ db::Result DocumentStore::startDraft(QSqlDatabase database, const DocumentKind &
                                      qint64 *draftId, const DraftOwner &owner)
 {
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(kind.headerTable))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(kind.headerTable); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(database, by, kind.rightItem); !r)
         return r;
-    TableAccess headers(database, kind.headerTable);
-    const std::optional<qint64> lowest = headers.minimum(kind.idField);
+    db::RowGateway headers(database, kind.headerTable);
+    const db::Expected<qint64> lowest = headers.minimum(kind.idField);
     if (!lowest)
-        return headers.error();
+        return lowest.result();
     const qint64 id = std::min<qint64>(*lowest, 0) - 1;
     QVariantList row(headers.table().columns.size());
     row[headers.position(kind.idField)] = id;
-    if (!headers.insert(row))
-        return headers.error();
-    QSqlQuery q(database);
-    q.prepare(QStringLiteral("INSERT INTO \"draftowner\" (\"headertable\", \"id\", \"linetable\", \"idfield\", \"workstation\", \"process\") "
-                             "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const QVariant &v : QVariantList{kind.headerTable, id, kind.lineTable, kind.idField, owner.workstation, owner.process})
-        q.addBindValue(v);
-    if (!q.exec())
-        return queryError(q);
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = headers.insert(row); !r)
+        return r;
+    db::RowGateway owners(database, kDraftOwners);
+    QVariantList ownerRow(owners.table().columns.size());
+    const QList<QPair<QString, QVariant>> ownerValues{{QStringLiteral("headertable"), kind.headerTable},
+                                                      {QStringLiteral("id"), id},
+                                                      {QStringLiteral("linetable"), kind.lineTable},
+                                                      {QStringLiteral("idfield"), kind.idField},
+                                                      {QStringLiteral("workstation"), owner.workstation},
+                                                      {QStringLiteral("process"), owner.process}};
+    for (const auto &[field, value] : ownerValues)
+        ownerRow[owners.position(field)] = value;
+    if (db::Result r = owners.insert(ownerRow); !r)
+        return r;
+    if (db::Result r = guard.commit(); !r)
+        return r;
     *draftId = id;
     return {};
 }
@@ -168,19 +176,11 @@ db::Result DocumentStore::discardDraft(QSqlDatabase database, const DocumentKind
     if (draftId >= 0)
         return db::Result::failure(QStringLiteral("单据已保存，不能作为草稿删除！"));
     db::TransactionGuard guard(database);
-    if (!guard.isActive())
-        return guardError(guard);
-    TableAccess lines(database, kind.lineTable);
-    TableAccess headers(database, kind.headerTable);
-    if (!lines.removeWhere(kind.idField, draftId))
-        return lines.error();
-    if (!headers.removeWhere(kind.idField, draftId))
-        return headers.error();
-    if (db::Result r = forgetOwner(database, kind, draftId); !r)
+    if (db::Result r = guard.started(); !r)
         return r;
-    if (!guard.commit())
-        return guardError(guard);
-    return {};
+    if (db::Result r = removeDraftRows(database, kind.headerTable, kind.lineTable, kind.idField, draftId); !r)
+        return r;
+    return guard.commit();
 }
 
 db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by,
@@ -188,11 +188,9 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
 {
     const QString missing = missingHeaderValue(kind, header);
     if (!missing.isEmpty())
-        return DocumentRefusal::refuse(missing);
+        return db::Result::refused(missing);
     db::TransactionGuard guard(database);
-    if (!guard.isActive())
-        return guardError(guard);
-    TableAccess headers(database, kind.headerTable);
+    db::RowGateway headers(database, kind.headerTable);
     std::optional<QVariantList> current;
     if (db::Result r = lockWritable(guard, headers, kind, id, by, &current); !r)
         return r;
@@ -200,9 +198,8 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
     QVariantMap values;
     for (const QString &f : kind.editableFields)
         values.insert(f, header.value(f));
-    db::Result error;
-    if (!lineTotals(database, kind, id, &values, &error))
-        return error;
+    if (db::Result r = lineTotals(database, kind, id, &values); !r)
+        return r;
     if (!kind.stockOutField.isEmpty()) {
         const QString from = values.contains(kind.stockOutField) ? values.value(kind.stockOutField).toString()
                                                                  : current->at(headers.position(kind.stockOutField)).toString();
@@ -218,10 +215,9 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
     QString no = current->at(headers.position(kind.noField)).toString();
     std::optional<qint64> code;
     if (isNew) {
-        const std::optional<DocumentNumbering::Number> number =
-            DocumentNumbering::take(guard, database, DocumentNumbering::of(kind), &error);
+        const db::Expected<DocumentNumbering::Number> number = DocumentNumbering::take(guard, database, DocumentNumbering::of(kind));
         if (!number)
-            return error;
+            return number.result();
         finalId = number->id;
         no = number->no;
         code = number->code;
@@ -239,28 +235,25 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
         if (const QString typed = header.value(kind.noField).toString().trimmed(); !typed.isEmpty())
             no = typed;
         values.insert(kind.noField, no);
-        const QString taken = numberRefusal(headers, kind, no, id, &error);
-        if (!error.ok())
-            return error;
-        if (!taken.isEmpty())
-            return DocumentRefusal::refuse(taken);
+        if (db::Result r = numberRefusal(headers, kind, no, id); !r)
+            return r;
     }
-    if (!headers.update(values, kind.idField, id))
-        return headers.error();
+    if (db::Result r = headers.updateWhere(values, {{kind.idField, id}}); !r)
+        return r;
     if (isNew) {
-        TableAccess lines(database, kind.lineTable);
-        if (!lines.update({{kind.idField, finalId}}, kind.idField, id))
-            return lines.error();
-        if (db::Result r = forgetOwner(database, kind, id); !r)
+        if (db::Result r = db::RowGateway(database, kind.lineTable).updateWhere({{kind.idField, finalId}}, {{kind.idField, id}}); !r)
+            return r;
+        if (db::Result r = forgetOwner(database, kind.headerTable, id); !r)
             return r;
     }
     const std::optional<qint64> lastId = kind.lastIdOnSave ? std::optional<qint64>(finalId) : std::nullopt;
-    if ((code || lastId) && !DocumentNumbering::writeCounter(database, kind.counter, code, lastId, &error))
-        return error;
+    if (code || lastId)
+        if (db::Result r = DocumentNumbering::writeCounter(database, kind.counter, code, lastId); !r)
+            return r;
     if (db::Result r = runHook(kind.hooks.afterSave, database, headers, kind, finalId, std::nullopt, isNew ? id : 0, *current); !r)
         return r;
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (saved) {
         saved->id = finalId;
         saved->no = no;
@@ -271,76 +264,72 @@ db::Result DocumentStore::save(QSqlDatabase database, const DocumentKind &kind, 
 db::Result DocumentStore::remove(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(kind.headerTable) || !guard.lockTable(QStringLiteral("controlno")))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(kind.headerTable); !r)
+        return r;
+    if (db::Result r = guard.lockTable(QStringLiteral("controlno")); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(database, by, kind.rightItem); !r)
         return r;
-    TableAccess headers(database, kind.headerTable);
-    const std::optional<QVariantList> current = headers.rowWhere(kind.idField, id);
-    if (!current)
-        return headers.error();  // already gone: nothing to do
+    db::RowGateway headers(database, kind.headerTable);
+    const db::Expected<std::optional<QVariantList>> found = headers.rowWhere(kind.idField, id);
+    if (!found || !*found)
+        return found.result();  // already gone: nothing to do
+    const std::optional<QVariantList> &current = *found;
     const QString refusal = DocumentLifecycle::deleteRefusal(kind, DocumentLifecycle::Flags::of(headers.table(), *current));
     if (!refusal.isEmpty())
-        return DocumentRefusal::refuse(refusal);
+        return db::Result::refused(refusal);
     if (db::Result r = runHook(kind.hooks.beforeDelete, database, headers, kind, id, current); !r)
         return r;
-    TableAccess lines(database, kind.lineTable);
-    if (!lines.removeWhere(kind.idField, id))
-        return lines.error();
-    if (!headers.removeWhere(kind.idField, id))
-        return headers.error();
+    if (db::Result r = db::RowGateway(database, kind.lineTable).removeWhere({{kind.idField, id}}); !r)
+        return r;
+    if (db::Result r = headers.removeWhere({{kind.idField, id}}); !r)
+        return r;
     if (!kind.counter.isEmpty()) {
         const QString direction = QStringLiteral("direction");
-        const std::optional<qint64> highest = headers.maxWhere(kind.codeField, direction, kind.direction);
+        const db::Expected<qint64> highest = headers.maxWhere(kind.codeField, direction, kind.direction);
+        if (!highest)
+            return highest.result();
         std::optional<qint64> lastId;
-        if (highest && kind.lastIdOnDelete)
-            lastId = headers.maxWhere(kind.idField, direction, kind.direction);
-        if (!highest || (kind.lastIdOnDelete && !lastId))
-            return headers.error();
-        db::Result error;
-        if (!DocumentNumbering::writeCounter(database, kind.counter, *highest, lastId, &error))
-            return error;
+        if (kind.lastIdOnDelete) {
+            const db::Expected<qint64> last = headers.maxWhere(kind.idField, direction, kind.direction);
+            if (!last)
+                return last.result();
+            lastId = *last;
+        }
+        if (db::Result r = DocumentNumbering::writeCounter(database, kind.counter, *highest, lastId); !r)
+            return r;
     }
     if (db::Result r = runHook(kind.hooks.afterDelete, database, headers, kind, id, current); !r)
         return r;
-    if (!guard.commit())
-        return guardError(guard);
-    return {};
+    return guard.commit();
 }
 
 db::Result DocumentStore::updateTotals(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
     db::TransactionGuard guard(database);
-    if (!guard.isActive())
-        return guardError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = checkWritable(database, kind, id, by); !r)
         return r;
     QVariantMap totals;
-    db::Result error;
-    if (!lineTotals(database, kind, id, &totals, &error))
-        return error;
-    TableAccess headers(database, kind.headerTable);
-    if (!headers.update(totals, kind.idField, id))
-        return headers.error();
+    if (db::Result r = lineTotals(database, kind, id, &totals); !r)
+        return r;
+    db::RowGateway headers(database, kind.headerTable);
+    if (db::Result r = headers.updateWhere(totals, {{kind.idField, id}}); !r)
+        return r;
     if (db::Result r = runHook(kind.hooks.afterTotals, database, headers, kind, id); !r)
         return r;
-    if (!guard.commit())
-        return guardError(guard);
-    return {};
+    return guard.commit();
 }
 
 db::Result DocumentStore::checkWritable(QSqlDatabase database, const DocumentKind &kind, qint64 id, const OperatorSession &by)
 {
     db::TransactionGuard guard(database);
-    if (!guard.isActive())
-        return guardError(guard);
-    TableAccess headers(database, kind.headerTable);
+    db::RowGateway headers(database, kind.headerTable);
     std::optional<QVariantList> current;
     if (db::Result r = lockWritable(guard, headers, kind, id, by, &current); !r)
         return r;
-    if (!guard.commit())
-        return guardError(guard);
-    return {};
+    return guard.commit();
 }
 
 db::Result DocumentStore::sweepDrafts(QSqlDatabase database, const QString &workstation,
@@ -348,8 +337,8 @@ db::Result DocumentStore::sweepDrafts(QSqlDatabase database, const QString &work
 {
     const std::function<bool(qint64)> running = isRunning ? isRunning : std::function<bool(qint64)>(&DraftOwner::isRunningHere);
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(QStringLiteral("draftowner")))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(kDraftOwners); !r)
+        return r;
     struct Draft {
         QString headerTable, lineTable, idField;
         qint64 id;
@@ -374,23 +363,12 @@ db::Result DocumentStore::sweepDrafts(QSqlDatabase database, const QString &work
         const schema::Table *lines = schema::accountSet().table(d.lineTable);
         if (d.id >= 0 || !header || !lines || header->columnIndex(d.idField) < 0 || lines->columnIndex(d.idField) < 0)
             continue;
-        for (const schema::Table *t : {lines, header}) {
-            QSqlQuery q(database);
-            q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(db::SqlDialect::quote(t->name), db::SqlDialect::quote(d.idField)));
-            q.addBindValue(d.id);
-            if (!q.exec())
-                return queryError(q);
-        }
-        QSqlQuery q(database);
-        q.prepare(QStringLiteral("DELETE FROM \"draftowner\" WHERE \"headertable\" = ? AND \"id\" = ?"));
-        q.addBindValue(d.headerTable);
-        q.addBindValue(d.id);
-        if (!q.exec())
-            return queryError(q);
+        if (db::Result r = removeDraftRows(database, header->name, lines->name, d.idField, d.id); !r)
+            return r;
         ++count;
     }
-    if (!guard.commit())
-        return guardError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (swept)
         *swept = count;
     return {};

@@ -1,14 +1,15 @@
 #include "engine/documents/LineComputation.h"
 
 #include "platform/db/Money.h"
+#include "schema/SizeColumns.h"
 
 namespace LineComputation {
 
 qint64 quantity(const schema::Table &lines, const QVariantList &line)
 {
     qint64 sum = 0;
-    for (int k = 1; k <= 8; ++k) {
-        const int i = lines.columnIndex(QStringLiteral("x_%1").arg(k));
+    for (int k = 1; k <= schema::SizeColumns::count; ++k) {
+        const int i = lines.columnIndex(schema::SizeColumns::name(k));
         if (i >= 0 && i < line.size())
             sum += line.at(i).toLongLong();  // null reads as 0
     }
@@ -17,7 +18,7 @@ qint64 quantity(const schema::Table &lines, const QVariantList &line)
 
 void quantityOnly(const schema::Table &lines, QVariantList &line)
 {
-    const int q = lines.columnIndex(QStringLiteral("quantity"));
+    const int q = lines.columnIndex(schema::SizeColumns::quantity());
     if (q >= 0 && q < line.size())
         line[q] = quantity(lines, line);
 }
@@ -25,7 +26,7 @@ void quantityOnly(const schema::Table &lines, QVariantList &line)
 void quantityAndAmount(const schema::Table &lines, QVariantList &line)
 {
     quantityOnly(lines, line);
-    const int q = lines.columnIndex(QStringLiteral("quantity"));
+    const int q = lines.columnIndex(schema::SizeColumns::quantity());
     const int price = lines.columnIndex(QStringLiteral("unitprice"));
     const int amount = lines.columnIndex(QStringLiteral("amount"));
     if (q < 0 || price < 0 || amount < 0 || amount >= line.size())
@@ -36,7 +37,7 @@ void quantityAndAmount(const schema::Table &lines, QVariantList &line)
 void discounted(const schema::Table &lines, QVariantList &line)
 {
     quantityOnly(lines, line);
-    const int q = lines.columnIndex(QStringLiteral("quantity"));
+    const int q = lines.columnIndex(schema::SizeColumns::quantity());
     const int price = lines.columnIndex(QStringLiteral("unitprice"));
     const int rateAt = lines.columnIndex(QStringLiteral("discountrate"));
     const int discountAt = lines.columnIndex(QStringLiteral("discount"));

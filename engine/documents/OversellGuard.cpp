@@ -2,9 +2,10 @@
 
 #include "engine/documents/SizeHeadings.h"
 #include "engine/documents/StockOnHandQuery.h"
-#include "engine/documents/TableAccess.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
+#include "schema/SizeColumns.h"
 
 #include <QHash>
 #include <QMap>
@@ -70,26 +71,24 @@ db::Result OversellGuard::policy(const QSqlDatabase &database, Policy *policy)
 
 db::Result OversellGuard::setPolicy(const QSqlDatabase &database, Policy policy)
 {
-    QSqlQuery q(database);
+    const QString table = QStringLiteral("setoption");
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(QStringLiteral("setoption")))
-        return db::Result::fromSqlError(guard.error());
-    q.prepare(QStringLiteral("DELETE FROM \"setoption\" WHERE \"name\" = ?"));
-    q.addBindValue(kOption);
-    if (!q.exec())
-        return queryError(q);
+    if (db::Result r = guard.lockTable(table); !r)
+        return r;
+    db::RowGateway options(database, table);
+    const QString name = QStringLiteral("name");
+    if (db::Result r = options.removeWhere({{name, kOption}}); !r)
+        return r;
     for (const PolicyName &p : kPolicies) {
         if (p.policy != policy)
             continue;
-        q.prepare(QStringLiteral("INSERT INTO \"setoption\" (\"name\", \"value\") VALUES (?, ?)"));
-        q.addBindValue(kOption);
-        q.addBindValue(QString::fromLatin1(p.stored));
-        if (!q.exec())
-            return queryError(q);
+        QVariantList row(options.table().columns.size());
+        row[options.position(name)] = kOption;
+        row[options.position(QStringLiteral("value"))] = QString::fromLatin1(p.stored);
+        if (db::Result r = options.insert(row); !r)
+            return r;
     }
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
-    return {};
+    return guard.commit();
 }
 
 db::Result OversellGuard::mayOverride(const QSqlDatabase &database, int operatorId, bool *allowed)
@@ -114,24 +113,24 @@ db::Result OversellGuard::shortages(const QSqlDatabase &database, const Document
     found->clear();
     if (kind.stockOutField.isEmpty())
         return {};
-    TableAccess lines(database, kind.lineTable);
-    const QList<QVariantList> rows = lines.rowsWhere(kind.idField, id);
-    if (!lines.error().ok())
-        return lines.error();
+    db::RowGateway lines(database, kind.lineTable);
+    const db::Expected<QList<QVariantList>> rows = lines.rowsWhere(kind.idField, id);
+    if (!rows)
+        return rows.result();
     const int goods = lines.position(QStringLiteral("goodsid"));
     const int colour = lines.position(QStringLiteral("colorno"));
     // What leaves, per goods and colour and size, in the order of the lines.
     QList<StockOnHandQuery::GoodsColour> order;
     QHash<StockOnHandQuery::GoodsColour, StockOnHandQuery::Sizes> wanted;
     bool any = false;
-    for (const QVariantList &row : rows) {
+    for (const QVariantList &row : *rows) {
         const StockOnHandQuery::GoodsColour key{row.at(goods).toString(), row.at(colour).toString()};
         if (!wanted.contains(key)) {
             order << key;
             wanted[key].fill(0);
         }
-        for (int k = 0; k < 8; ++k) {
-            const qint64 n = row.at(lines.position(QStringLiteral("x_%1").arg(k + 1))).toLongLong();
+        for (int k = 0; k < schema::SizeColumns::count; ++k) {
+            const qint64 n = row.at(lines.position(schema::SizeColumns::name(k + 1))).toLongLong();
             wanted[key][k] += n;
             any = any || n > 0;
         }
@@ -147,7 +146,7 @@ db::Result OversellGuard::shortages(const QSqlDatabase &database, const Document
         const StockOnHandQuery::Sizes &want = wanted[key];
         QString name;
         bool named = false;
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < schema::SizeColumns::count; ++k) {
             if (want[k] <= 0 || onHand[k] >= want[k])
                 continue;
             if (!sizeNames.contains(key.first)) {
@@ -179,13 +178,13 @@ db::Result OversellGuard::check(const QSqlDatabase &database, const DocumentKind
         return {};
     // Whoever writes stock notes waits for us until our transaction ends.
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(QStringLiteral("stock")))
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.lockTable(QStringLiteral("stock")); !r)
+        return r;
     QList<Shortage> found;
     if (db::Result r = shortages(database, kind, id, warehouse, &found); !r)
         return r;
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (found.isEmpty())
         return {};
     if (rule == Policy::Refuse)

@@ -1,7 +1,7 @@
 #include "engine/documents/PartnerBalance.h"
 
-#include "engine/documents/TableAccess.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/TransactionGuard.h"
@@ -9,8 +9,6 @@
 namespace {
 
 using db::SqlDialect;
-
-db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
 
 // Σ sign × amount over the rows of `table` whose partner column names the
 // partner; sign is a column, or 1 when empty. The database adds whole Money
@@ -79,23 +77,21 @@ db::Result PartnerBalance::update(QSqlDatabase database, const QString &partner)
     db::TransactionGuard guard(database);
     // Every writer takes the partner table after its own tables, so the sums
     // read here include whatever committed before the lock was granted.
-    if (!guard.isActive() || !guard.lockTable(partnerTable))
-        return guardError(guard);
+    if (db::Result r = guard.lockTable(partnerTable); !r)
+        return r;
     Money balance;
     if (db::Result r = compute(database, partner, &balance); !r)
         return r;
-    TableAccess partners(database, partnerTable);
-    if (!partners.update({{balanceField, QVariant::fromValue(balance)}}, partnerKey, partner))
-        return partners.error();
-    return guard.commit() ? db::Result() : guardError(guard);
+    if (db::Result r = db::RowGateway(database, partnerTable).updateWhere({{balanceField, QVariant::fromValue(balance)}}, {{partnerKey, partner}}); !r)
+        return r;
+    return guard.commit();
 }
 
 DocumentKind::Hook PartnerBalance::hook(const QString &headerTable, const QString &partnerField) const
 {
     const PartnerBalance *self = this;
     return [self, headerTable, partnerField](const DocumentKind::HookCall &call) {
-        TableAccess headers(call.database, headerTable);
-        const int at = headers.position(partnerField);
+        const int at = db::RowGateway(call.database, headerTable).position(partnerField);
         const QString now = call.header.value(at).toString();
         if (db::Result r = self->update(call.database, now); !r)
             return r;

@@ -3,13 +3,14 @@
 // size group (one line per group) while no goods is chosen, or the sizes of
 // one goods' type. The document grids and the size-pivot reports share it.
 #include "platform/db/DbError.h"
+#include "schema/SizeColumns.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
 
 class SizeHeadings {
 public:
-    static constexpr int Columns = 8;
+    static constexpr int Columns = schema::SizeColumns::count;
 
     // Title k (0..7): each group's size at position k+1 on its own line, a
     // blank where the group has none; groups in key order.

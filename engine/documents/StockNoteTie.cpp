@@ -1,5 +1,6 @@
 #include "engine/documents/StockNoteTie.h"
 
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QSqlError>
@@ -92,19 +93,14 @@ db::Result takeBack(QSqlDatabase database, const DocumentKind &kind, const QVari
         return {};
     const SqlDialect &dialect = SqlDialect::of(database);
     const Condition mine = notesOf(kind, header);
-    const QString lines = QStringLiteral("DELETE FROM \"stockdetail\" WHERE \"stockid\" IN (SELECT \"stockid\" FROM \"stock\" WHERE %1)").arg(mine.sql);
-    const QString notes = QStringLiteral("DELETE FROM \"stock\" WHERE %1").arg(mine.sql);
-    for (const QString &sql : {lines, notes}) {
-        QSqlQuery q(database);
-        q.prepare(sql);
-        for (const QVariant &v : mine.binds)
-            q.addBindValue(v.typeId() == QMetaType::QString ? v : dialect.toDb(v, ColumnType::Integer));
-        if (!q.exec())
-            return db::Result::fromSqlError(q.lastError());
-        if (removed && sql == notes)
-            *removed = q.numRowsAffected();
-    }
-    return {};
+    QVariantList binds;
+    for (const QVariant &v : mine.binds)
+        binds << (v.typeId() == QMetaType::QString ? v : dialect.toDb(v, ColumnType::Integer));
+    // The notes are picked by their tie, which no list of equal fields says.
+    const QString lines = QStringLiteral("\"stockid\" IN (SELECT \"stockid\" FROM \"stock\" WHERE %1)").arg(mine.sql);
+    if (db::Result r = db::RowGateway(database, QStringLiteral("stockdetail")).removeWhereSql(lines, binds); !r)
+        return r;
+    return db::RowGateway(database, QStringLiteral("stock")).removeWhereSql(mine.sql, binds, removed);
 }
 
 }  // namespace StockNoteTie

@@ -2,27 +2,27 @@
 
 #include "engine/documents/DocumentNumbering.h"
 #include "engine/documents/StockNoteTie.h"
-#include "engine/documents/TableAccess.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowGateway.h"
+#include "schema/SizeColumns.h"
 
 namespace {
 const QString kStock = QStringLiteral("stock");
 const QString kStockLines = QStringLiteral("stockdetail");
 }  // namespace
 
-bool StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, const DocumentKind &kind,
-                            const DocumentKind::StockNote &note, const QVariantList &header,
-                            const QList<QVariantList> &allLines, qint64 *stockId, db::Result *error)
+db::Expected<qint64> StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, const DocumentKind &kind,
+                                            const DocumentKind::StockNote &note, const QVariantList &header,
+                                            const QList<QVariantList> &allLines)
 {
-    *stockId = 0;
     using Lines = DocumentKind::StockNote::Lines;
     const schema::Table &lineTable = *schema::accountSet().table(kind.lineTable);
-    const int quantity = lineTable.columnIndex(QStringLiteral("quantity"));
+    const int quantity = lineTable.columnIndex(schema::SizeColumns::quantity());
     QList<QVariantList> lines;
     qint64 quantitySum = 0;
     auto anySize = [&](const QVariantList &line) {
-        for (int k = 1; k <= 8; ++k)
-            if (line.at(lineTable.columnIndex(QStringLiteral("x_%1").arg(k))).toLongLong() != 0)
+        for (int k = 1; k <= schema::SizeColumns::count; ++k)
+            if (line.at(lineTable.columnIndex(schema::SizeColumns::name(k))).toLongLong() != 0)
                 return true;
         return false;
     };
@@ -33,8 +33,8 @@ bool StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, 
         if ((note.lines == Lines::Positive && !positive) || (note.lines == Lines::Negative && q >= 0))
             continue;
         if (note.lines == Lines::Negative) {
-            for (int k = 1; k <= 8; ++k) {
-                const int i = lineTable.columnIndex(QStringLiteral("x_%1").arg(k));
+            for (int k = 1; k <= schema::SizeColumns::count; ++k) {
+                const int i = lineTable.columnIndex(schema::SizeColumns::name(k));
                 if (!line.at(i).isNull())
                     line[i] = -line.at(i).toLongLong();
             }
@@ -47,11 +47,11 @@ bool StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, 
         lines << line;
     }
     if (note.lines != Lines::All && lines.isEmpty())
-        return true;
+        return 0;
 
-    TableAccess source(database, kind.headerTable);
-    TableAccess notes(database, kStock);
-    TableAccess noteLines(database, kStockLines);
+    const db::RowGateway source(database, kind.headerTable);
+    db::RowGateway notes(database, kStock);
+    db::RowGateway noteLines(database, kStockLines);
     auto field = [&](const QString &name) {
         const int i = source.position(name);
         return i >= 0 ? header.value(i) : QVariant();
@@ -62,9 +62,9 @@ bool StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, 
     sequence.idField = QStringLiteral("stockid");
     sequence.counter = note.counter;
     sequence.restartWhenNone = false;
-    const std::optional<DocumentNumbering::Number> number = DocumentNumbering::take(guard, database, sequence, error);
+    const db::Expected<DocumentNumbering::Number> number = DocumentNumbering::take(guard, database, sequence);
     if (!number)
-        return false;
+        return number.result();
 
     QVariantList row(notes.table().columns.size());
     auto set = [&](const QString &name, const QVariant &value) { row[notes.position(name)] = value; };
@@ -89,10 +89,8 @@ bool StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, 
     set(QStringLiteral("auditflag"), true);
     set(QStringLiteral("tallyflag"), false);
     set(QStringLiteral("usedflag"), false);
-    if (!notes.insert(row)) {
-        if (error) *error = notes.error();
-        return false;
-    }
+    if (db::Result r = notes.insert(row); !r)
+        return r;
 
     const int width = noteLines.table().columns.size();
     for (const QVariantList &line : lines) {
@@ -105,13 +103,10 @@ bool StockNoteWriter::write(db::TransactionGuard &guard, QSqlDatabase database, 
             for (const auto &[from, to] : note.lineMap)
                 copy[to] = line.value(from);
         }
-        if (!noteLines.insert(copy)) {
-            if (error) *error = noteLines.error();
-            return false;
-        }
+        if (db::Result r = noteLines.insert(copy); !r)
+            return r;
     }
-    if (!DocumentNumbering::writeCounter(database, note.counter, number->code, std::nullopt, error))
-        return false;
-    *stockId = number->id;
-    return true;
+    if (db::Result r = DocumentNumbering::writeCounter(database, note.counter, number->code, std::nullopt); !r)
+        return r;
+    return number->id;
 }

@@ -5,7 +5,7 @@
 // The note names its document (StockNoteTie). Runs inside the caller's
 // transaction.
 #include "engine/documents/DocumentKind.h"
-#include "platform/db/DbError.h"
+#include "platform/db/Expected.h"
 
 #include <QSqlDatabase>
 
@@ -13,9 +13,9 @@ namespace db { class TransactionGuard; }
 
 class StockNoteWriter {
 public:
-    // header and lines are whole rows of the kind's tables; *stockId receives the
-    // note's id (0 when the note takes no line and is not written).
-    static bool write(db::TransactionGuard &guard, QSqlDatabase database, const DocumentKind &kind,
-                      const DocumentKind::StockNote &note, const QVariantList &header,
-                      const QList<QVariantList> &lines, qint64 *stockId, db::Result *error);
+    // header and lines are whole rows of the kind's tables. The note's id, 0
+    // when the note takes no line and is not written.
+    static db::Expected<qint64> write(db::TransactionGuard &guard, QSqlDatabase database, const DocumentKind &kind,
+                                      const DocumentKind::StockNote &note, const QVariantList &header,
+                                      const QList<QVariantList> &lines);
 };

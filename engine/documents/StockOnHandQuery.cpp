@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementCache.h"
+#include "schema/SizeColumns.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -15,8 +16,8 @@ QString q(const QString &identifier) { return SqlDialect::quote(identifier); }
 QString signedSums()
 {
     QStringList sums;
-    for (int k = 1; k <= 8; ++k)
-        sums << QStringLiteral("SUM(COALESCE(d.\"x_%1\", 0) * h.\"direction\")").arg(k);
+    for (int k = 1; k <= schema::SizeColumns::count; ++k)
+        sums << QStringLiteral("SUM(COALESCE(d.%1, 0) * h.\"direction\")").arg(q(schema::SizeColumns::name(k)));
     return sums.join(QStringLiteral(", "));
 }
 
@@ -36,7 +37,7 @@ QSqlQuery *run(const QSqlDatabase &database, const QString &sql, const QVariantL
 
 void readSizes(const QSqlQuery &query, int first, StockOnHandQuery::Sizes *sizes)
 {
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < schema::SizeColumns::count; ++k)
         (*sizes)[k] = query.value(first + k).toLongLong();
 }
 

@@ -4,6 +4,7 @@
 // statement over the stock lines' goods-and-colour index, prepared once per
 // connection; an empty warehouse sums every warehouse.
 #include "platform/db/DbError.h"
+#include "schema/SizeColumns.h"
 
 #include <QHash>
 #include <QPair>
@@ -13,7 +14,7 @@
 
 class StockOnHandQuery {
 public:
-    using Sizes = std::array<qint64, 8>;
+    using Sizes = std::array<qint64, schema::SizeColumns::count>;
     using GoodsColour = QPair<QString, QString>;
 
     // One goods and colour.

@@ -2,6 +2,7 @@
 
 #include "engine/masterdata/MasterCaptions.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 const ImportField *ImportKind::field(const QString &name) const
 {
@@ -74,8 +75,8 @@ ImportKind makeStock()
     k.fields = {{"warehouse", {QStringLiteral("仓库名称"), QStringLiteral("仓库")}},
                 {"goodsid", {QStringLiteral("货品编码")}},
                 {ColoursField, kColourCaptions}};
-    for (int s = 1; s <= 8; ++s)
-        k.fields << ImportField{QStringLiteral("x_%1").arg(s), {}};
+    for (int s = 1; s <= schema::SizeColumns::count; ++s)
+        k.fields << ImportField{schema::SizeColumns::name(s), {}};
     k.fields << ImportField{"unitprice", {QStringLiteral("单价")}};
     k.required = {"warehouse", "goodsid", ColoursField};
     k.references = {{"warehouse", "仓库", "warehousename", QStringLiteral("仓库")},

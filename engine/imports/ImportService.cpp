@@ -2,7 +2,6 @@
 
 #include "engine/documents/DocumentStore.h"
 #include "engine/documents/SizeHeadings.h"
-#include "engine/documents/TableAccess.h"
 #include "engine/session/SessionRights.h"
 #include "engine/warehouse/WarehouseKinds.h"
 #include "platform/db/DbServer.h"
@@ -12,6 +11,7 @@
 #include "platform/db/StatementCache.h"
 #include "platform/db/TransactionGuard.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 #include <QHash>
 #include <QSet>
@@ -477,7 +477,7 @@ private:
             } else if (!c.sizeName.isEmpty()) {
                 name = c.sizeName;
                 QStringList ignored;
-                quantity = convert(*columnOf(QStringLiteral("x_1")), c.sizeName, record.fields.value(c.index).trimmed(), &ignored).toLongLong();
+                quantity = convert(*columnOf(schema::SizeColumns::name(1)), c.sizeName, record.fields.value(c.index).trimmed(), &ignored).toLongLong();
                 if (!ignored.isEmpty())
                     row.problems << ignored;
                 position = known ? int(facts->sizes.indexOf(c.sizeName)) + 1 : 0;
@@ -569,7 +569,7 @@ public:
                 ++m_outcome->added;
             } else {
                 values.remove(m_kind.keyField);
-                if (db::Result r = gateway.updateWhere(values, m_kind.keyField, key); !r)
+                if (db::Result r = gateway.updateWhere(values, {{m_kind.keyField, key}}); !r)
                     return lineFailure(row, r);
                 ++m_outcome->updated;
             }
@@ -597,13 +597,14 @@ public:
             qint64 draft = 0;
             if (db::Result r = DocumentStore::startDraft(m_db, kind, m_by, &draft); !r)
                 return r;
-            TableAccess lines(m_db, kind.lineTable);
+            db::RowGateway lines(m_db, kind.lineTable);
             for (int i = 0; i < plan.rows.size(); ++i) {
                 const StockLine &s = planner.stockLines().at(i);
                 if (plan.rows.at(i).action == ImportRow::Action::Skip || s.warehouse != warehouse)
                     continue;
-                if (!lines.insert(stockLine(lines, draft, s, planner.goods().value(s.goods), widest)))
-                    return lineFailure(plan.rows.at(i), lines.error());
+                QVariantList line = stockLine(lines, draft, s, planner.goods().value(s.goods), widest);
+                if (db::Result r = lines.insert(line); !r)
+                    return lineFailure(plan.rows.at(i), r);
                 ++m_outcome->added;
             }
             const QVariantMap header{{"type", kOpeningStock},
@@ -649,7 +650,7 @@ private:
         return {};
     }
 
-    QVariantList stockLine(const TableAccess &lines, qint64 draft, const StockLine &s, const GoodsFacts &goods, int widest) const
+    QVariantList stockLine(const db::RowGateway &lines, qint64 draft, const StockLine &s, const GoodsFacts &goods, int widest) const
     {
         QVariantList line(lines.table().columns.size());
         auto set = [&](const QString &field, const QVariant &v) { line[lines.position(field)] = v; };
@@ -659,7 +660,7 @@ private:
         for (const char *f : {"name", "modal", "unit", "brand", "kind"})
             set(QString::fromLatin1(f), goods.values.value(QString::fromLatin1(f)));
         for (int k = 1; k <= goods.sizes.size() && k <= SizeHeadings::Columns; ++k)
-            set(QStringLiteral("x_%1").arg(k), s.sizes.at(k - 1));
+            set(schema::SizeColumns::name(k), s.sizes.at(k - 1));
         set(QStringLiteral("unitprice"), QVariant::fromValue(s.price.value_or(Money::fromVariant(goods.values.value(QStringLiteral("parchasedprice"))))));
         set(QStringLiteral("sizeindex"), widest);
         WarehouseKinds::stockIn().computeLine(lines.table(), line);
@@ -703,8 +704,8 @@ db::Result ImportService::run(QSqlDatabase database, const OperatorSession &by, 
     db::TransactionGuard guard(database);
     // Nobody adds the same codes while the file is checked and written.
     const QString locked = kind.table.isEmpty() ? QStringLiteral("stock") : kind.table;
-    if (!guard.isActive() || !guard.lockTable(locked))
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.lockTable(locked); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(database, by, rightItem()); !r)
         return r;
     db::Result error;
@@ -720,8 +721,8 @@ db::Result ImportService::run(QSqlDatabase database, const OperatorSession &by, 
     const db::Result r = kind.target == ImportKind::Target::OpeningStock ? writer.stock(*plan, planner) : writer.records(*plan, planner);
     if (!r)
         return r;
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (outcome)
         *outcome = done;
     return {};

@@ -18,8 +18,8 @@ namespace {
 
 QString q(const QString &identifier) { return SqlDialect::quote(identifier); }
 
-// One parameterized statement, prepared once per connection; values are
-// bound as their columns' types.
+// One parameterized query, prepared once per connection; values are bound
+// as their columns' types. Writes go through the row gateway.
 class Statement {
 public:
     Statement(const QSqlDatabase &database, const QString &sql)
@@ -57,10 +57,6 @@ private:
     QSqlError m_error;
 };
 
-db::Result transactionError(const db::TransactionGuard &guard)
-{
-    return db::Result::fromSqlError(guard.error());
-}
 
 }  // namespace
 
@@ -68,8 +64,8 @@ db::Result GoodsService::addGoodsType(QVariantList &row)
 {
     const schema::Table &table = *schema::accountSet().table(QStringLiteral("GoodsType"));
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
     QVariantList stored = row;
@@ -85,8 +81,8 @@ db::Result GoodsService::addGoodsType(QVariantList &row)
         if (db::Result r = copySizeGroup(type, group); !r)
             return r;
     }
-    if (!guard.commit())
-        return transactionError(guard);
+    if (db::Result r = guard.commit(); !r)
+        return r;
     row = stored;
     return {};
 }
@@ -94,8 +90,8 @@ db::Result GoodsService::addGoodsType(QVariantList &row)
 db::Result GoodsService::copySizeGroup(const QString &goodsType, const QString &sizeGroup)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
 
@@ -108,32 +104,29 @@ db::Result GoodsService::copySizeGroup(const QString &goodsType, const QString &
     while (sizes.query().next())
         rows.append({sizes.query().value(0), sizes.query().value(1)});
 
-    Statement stale(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("GoodTypesize"), q("goodstype")));
-    stale.bind(QStringLiteral("GoodTypesize"), QStringLiteral("goodstype"), goodsType);
-    if (!stale.exec())
-        return stale.error();
-
+    db::RowGateway typeSizes(m_db, QStringLiteral("GoodTypesize"));
+    if (db::Result r = typeSizes.removeWhere({{QStringLiteral("goodstype"), goodsType}}); !r)
+        return r;
     // seq numbers the rows as written, which keeps them in position order.
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                               .arg(q("GoodTypesize"), q("goodstype"), q("sizeid"), q("size"));
+    const int typeAt = typeSizes.position(QStringLiteral("goodstype"));
+    const int sizeIdAt = typeSizes.position(QStringLiteral("sizeid"));
+    const int sizeAt = typeSizes.position(QStringLiteral("size"));
     for (const auto &[sizeId, size] : std::as_const(rows)) {
-        Statement row(m_db, insert);
-        row.bind(QStringLiteral("GoodTypesize"), QStringLiteral("goodstype"), goodsType)
-            .bind(QStringLiteral("GoodTypesize"), QStringLiteral("sizeid"), sizeId)
-            .bind(QStringLiteral("GoodTypesize"), QStringLiteral("size"), size);
-        if (!row.exec())
-            return row.error();
+        QVariantList row(typeSizes.table().columns.size());
+        row[typeAt] = goodsType;
+        row[sizeIdAt] = sizeId;
+        row[sizeAt] = size;
+        if (db::Result r = typeSizes.insert(row); !r)
+            return r;
     }
-    if (!guard.commit())
-        return transactionError(guard);
-    return {};
+    return guard.commit();
 }
 
 db::Result GoodsService::deleteGoodsType(const QString &goodsType)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
 
@@ -144,55 +137,42 @@ db::Result GoodsService::deleteGoodsType(const QString &goodsType)
     if (goods.query().value(0).toLongLong() > 0)
         return db::Result::failure(referencedText());
 
-    Statement sizes(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("GoodTypesize"), q("goodstype")));
-    sizes.bind(QStringLiteral("GoodTypesize"), QStringLiteral("goodstype"), goodsType);
-    if (!sizes.exec())
-        return sizes.error();
-    Statement type(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("GoodsType"), q("GoodType")));
-    type.bind(QStringLiteral("GoodsType"), QStringLiteral("GoodType"), goodsType);
-    if (!type.exec())
-        return type.error();
-    if (!guard.commit())
-        return transactionError(guard);
-    return {};
+    if (db::Result r = db::RowGateway(m_db, QStringLiteral("GoodTypesize")).removeWhere({{QStringLiteral("goodstype"), goodsType}}); !r)
+        return r;
+    if (db::Result r = db::RowGateway(m_db, QStringLiteral("GoodsType")).removeWhere({{QStringLiteral("GoodType"), goodsType}}); !r)
+        return r;
+    return guard.commit();
 }
 
 db::Result GoodsService::deleteGoods(const QString &goodsId)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
-    for (const QString &table : {QStringLiteral("货品"), QStringLiteral("货品颜色"), QStringLiteral("货品材料")}) {
-        Statement del(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(table), q("goodsid")));
-        del.bind(table, QStringLiteral("goodsid"), goodsId);
-        if (!del.exec())
-            return del.error();
-    }
+    for (const QString &table : {QStringLiteral("货品"), QStringLiteral("货品颜色"), QStringLiteral("货品材料")})
+        if (db::Result r = db::RowGateway(m_db, table).removeWhere({{QStringLiteral("goodsid"), goodsId}}); !r)
+            return r;
     if (db::Result r = BarcodeService::removeOf(m_db, goodsId); !r)
         return r;
-    if (!guard.commit())
-        return transactionError(guard);
-    return {};
+    return guard.commit();
 }
 
 db::Result GoodsService::deleteColour(const QString &goodsId, const QString &colourNo)
 {
     db::TransactionGuard guard(m_db);
-    if (!guard.isActive())
-        return transactionError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (db::Result r = SessionRights::mayUse(m_db, m_by, rightItem()); !r)
         return r;
-    Statement del(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q("货品颜色"), q("goodsid"), q("colorNo")));
-    del.bind(QStringLiteral("货品颜色"), QStringLiteral("goodsid"), goodsId).bind(QStringLiteral("货品颜色"), QStringLiteral("colorNo"), colourNo);
-    if (!del.exec())
-        return del.error();
+    if (db::Result r = db::RowGateway(m_db, QStringLiteral("货品颜色"))
+                           .removeWhere({{QStringLiteral("goodsid"), goodsId}, {QStringLiteral("colorNo"), colourNo}});
+        !r)
+        return r;
     if (db::Result r = BarcodeService::removeOf(m_db, goodsId, colourNo); !r)
         return r;
-    if (!guard.commit())
-        return transactionError(guard);
-    return {};
+    return guard.commit();
 }
 
 QString GoodsService::rightItem() { return RightItems::goods(); }

@@ -1,4 +1,6 @@
 #include "engine/masterdata/SizeRatios.h"
+#include "platform/db/SqlDialect.h"
+#include "schema/SizeColumns.h"
 
 #include <QSqlQuery>
 
@@ -12,13 +14,18 @@ SizeRatio ratioOf(const QSqlQuery &q)
     r.code = q.value(0).toString();
     r.name = q.value(1).toString();
     r.sizeGroup = q.value(2).toString();
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < schema::SizeColumns::count; ++k)
         r.parts << q.value(3 + k).toInt();
     return r;
 }
 
-const QString kSelect = QStringLiteral("SELECT \"code\", \"name\", \"sizegroup\", \"x_1\", \"x_2\", \"x_3\", \"x_4\", \"x_5\", "
-                                       "\"x_6\", \"x_7\", \"x_8\" FROM \"sizeratio\" ");
+const QString kSelect = [] {
+    QStringList columns{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("sizegroup")};
+    columns << schema::SizeColumns::names();
+    for (QString &c : columns)
+        c = db::SqlDialect::quote(c);
+    return QStringLiteral("SELECT %1 FROM \"sizeratio\" ").arg(columns.join(QStringLiteral(", ")));
+}();
 
 }  // namespace
 
@@ -103,7 +110,7 @@ db::Result SizeRatios::fill(const SizeRatio &ratio, int packs, QVariantList *siz
     if (packs < 1)
         return db::Result::refused(packsText());
     sizes->clear();
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < schema::SizeColumns::count; ++k) {
         const qint64 n = qint64(ratio.parts.value(k)) * packs;
         *sizes << (n == 0 ? QVariant() : QVariant(n));
     }

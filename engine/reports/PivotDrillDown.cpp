@@ -2,6 +2,7 @@
 
 #include "engine/reports/PivotHeaderFilter.h"
 #include "platform/db/SqlDialect.h"
+#include "schema/SizeColumns.h"
 
 #include <QSqlQuery>
 
@@ -36,9 +37,9 @@ db::Result PivotDrillDown::rows(const QSqlDatabase &database, const PivotFamily 
                         partner.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("h.") + q(partner),
                         QStringLiteral("h.\"warehouse\""), QStringLiteral("h.\"type\""),
                         stockNotes ? QStringLiteral("h.\"salesorderno\"") : QStringLiteral("NULL"), QStringLiteral("h.\"direction\"")};
-    for (int k = 1; k <= 8; ++k)
-        columns << QStringLiteral("l.\"x_%1\" * h.\"direction\"").arg(k);
-    columns << QStringLiteral("l.\"quantity\" * h.\"direction\"") << QStringLiteral("l.\"amount\" * h.\"direction\"");
+    for (int k = 1; k <= schema::SizeColumns::count; ++k)
+        columns << QStringLiteral("l.%1 * h.\"direction\"").arg(q(schema::SizeColumns::name(k)));
+    columns << QStringLiteral("l.%1 * h.\"direction\"").arg(q(schema::SizeColumns::quantity())) << QStringLiteral("l.\"amount\" * h.\"direction\"");
     QSqlQuery query(database);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM %2 l JOIN %3 h ON h.%4 = l.%4 WHERE %5 AND l.\"goodsid\" = ? AND l.\"colorno\" = ? "
@@ -61,7 +62,7 @@ db::Result PivotDrillDown::rows(const QSqlDatabase &database, const PivotFamily 
         r.type = query.value(5).toString();
         r.reference = query.value(6).toString();
         r.direction = query.value(7).toInt();
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0; k < schema::SizeColumns::count; ++k)
             r.sizes[k] = query.value(8 + k).toLongLong();
         r.quantity = query.value(16).toLongLong();
         r.amount = dialect.fromDb(query.value(17), ColumnType::Money).value<Money>();

@@ -9,6 +9,7 @@
 #include "engine/reports/PivotFamily.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
+#include "schema/SizeColumns.h"
 
 #include <QDate>
 #include <QList>
@@ -24,7 +25,7 @@ struct DrillDownRow {
     QString type;
     QString reference;  // a stock note's source ("销售发货单" + its number)
     int direction = 0;
-    std::array<qint64, 8> sizes{};
+    std::array<qint64, schema::SizeColumns::count> sizes{};
     qint64 quantity = 0;
     Money amount;
 };

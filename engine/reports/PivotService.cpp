@@ -1,9 +1,11 @@
 #include "engine/reports/PivotService.h"
 
 #include "engine/reports/PivotHeaderFilter.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 #include "schema/Schema.h"
+#include "schema/SizeColumns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,11 +17,7 @@ using schema::ColumnType;
 
 QString q(const QString &identifier) { return db::SqlDialect::quote(identifier); }
 
-const QStringList &sizeColumns()
-{
-    static const QStringList c = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"};
-    return c;
-}
+const QStringList &sizeColumns() { return schema::SizeColumns::withQuantity(); }
 
 const QStringList &goodsColumns()
 {
@@ -122,12 +120,12 @@ public:
     }
 
     // Each goods and colour once, as described in stage 3.
-    QString stage2() const
+    db::Result fillStage2(const QSqlDatabase &database) const
     {
         const QStringList from = goodsColumns() + QStringList{m_f.resultBrand, QStringLiteral("kind")};
         const QStringList to = goodsColumns() + QStringList{QStringLiteral("brand"), QStringLiteral("kind")};
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-            .arg(q(m_f.stage2), quotedList(to), quotedList(from), q(m_f.stage3));
+        return db::RowGateway(database, m_f.stage2)
+            .insertSelected(to, QStringLiteral("SELECT %1 FROM %2").arg(quotedList(from), q(m_f.stage3)));
     }
 
 private:
@@ -163,8 +161,8 @@ bool holdWorkTables(db::TransactionGuard &guard, const PivotFamily &f, db::Resul
 {
     // The same order for every family: sales and gross profit share stages 1 and 2.
     for (const QString &t : {f.stage1, f.stage2, f.stage3}) {
-        if (!guard.lockTable(t)) {
-            *error = db::Result::fromSqlError(guard.error());
+        if (db::Result r = guard.lockTable(t); !r) {
+            *error = r;
             return false;
         }
     }
@@ -187,7 +185,7 @@ bool empty(QSqlDatabase database, const PivotFamily &f, db::Result *error)
 bool applyCost(QSqlDatabase database, const QString &result, db::Result *error)
 {
     const auto &dialect = db::SqlDialect::of(database);
-    const QString goods = q(QStringLiteral("goodsid")), quantity = q(QStringLiteral("quantity")),
+    const QString goods = q(QStringLiteral("goodsid")), quantity = q(schema::SizeColumns::quantity()),
                   amount = q(QStringLiteral("amount")), direction = q(QStringLiteral("direction")),
                   key = q(QStringLiteral("purchaseid"));
     QSqlQuery query(database);
@@ -321,13 +319,13 @@ db::Result PivotService::read(QSqlDatabase database, const PivotFamily &family, 
 db::Result PivotService::clear(QSqlDatabase database, const PivotFamily &family)
 {
     db::TransactionGuard guard(database);
-    if (!guard.isActive())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.started(); !r)
+        return r;
     db::Result error;
     if (!holdWorkTables(guard, family, &error) || !empty(database, family, &error))
         return error;
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     return {};
 }
 
@@ -347,8 +345,8 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     // clerks saving meanwhile are neither blocked nor seen half-way.
     {
         db::TransactionGuard snapshot(database, db::TransactionGuard::Mode::Snapshot);
-        if (!snapshot.isActive())
-            return db::Result::fromSqlError(snapshot.error());
+        if (db::Result r = snapshot.started(); !r)
+            return r;
         if (!prepareScratch(database, family, scratch, &error))
             return error;
         if (!advance())
@@ -377,8 +375,8 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
 
         if (const db::Result read = readTable(database, family, scratch, &rows); !read)
             return read;
-        if (!snapshot.commit())
-            return db::Result::fromSqlError(snapshot.error());
+        if (db::Result r = snapshot.commit(); !r)
+            return r;
         if (!advance())
             return db::Result::refused(cancelledText());
     }
@@ -386,23 +384,23 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     // Store: the work tables change in one short writing transaction, so a
     // run is whole and runs never interleave.
     db::TransactionGuard guard(database);
-    if (!guard.isActive())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.started(); !r)
+        return r;
     if (!holdWorkTables(guard, family, &error) || !empty(database, family, &error))
         return error;
-    const QString columns = quotedList(columnsOf(*schema::accountSet().table(family.stage3)));
-    QSqlQuery query(database);
-    if (!exec(query,
-              QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(q(family.stage3), columns, q(scratch)),
-              {}, &error))
-        return error;
+    const QStringList columns = columnsOf(*schema::accountSet().table(family.stage3));
+    if (db::Result r = db::RowGateway(database, family.stage3)
+                           .insertSelected(columns, QStringLiteral("SELECT %1 FROM %2").arg(quotedList(columns), q(scratch)));
+        !r)
+        return r;
     // One header leaves stages 1 and 2 empty, as its lines go straight into stage 3.
-    if (headers > 1 && !exec(query, statements.stage2(), {}, &error))
-        return error;
+    if (headers > 1)
+        if (db::Result r = statements.fillStage2(database); !r)
+            return r;
     if (!advance())
         return db::Result::refused(cancelledText());
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     if (result)
         *result = std::move(rows);
     return {};

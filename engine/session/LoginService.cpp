@@ -3,6 +3,7 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbServer.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/log/ErrorLog.h"
@@ -25,6 +26,8 @@ struct Failures {
 };
 
 db::Result failed(const QSqlError &error) { return db::Result::fromSqlError(error); }
+
+const QString kFailures = QStringLiteral("loginfailure");
 
 // The operator's failures; nothing recorded reads as none.
 db::Result readFailures(const QSqlDatabase &database, int operatorId, Failures *out)
@@ -51,11 +54,9 @@ db::Result readFailures(const QSqlDatabase &database, int operatorId, Failures *
 db::Result takeTry(const QSqlDatabase &database, int operatorId, const QDateTime &now, Failures *before, qint64 *waitLeft)
 {
     *waitLeft = 0;
-    const db::SqlDialect &dialect = db::SqlDialect::of(database);
-    QSqlQuery q(database);  // outlives the transaction (PostgreSQL)
     db::TransactionGuard tx(database);
-    if (!tx.isActive() || !tx.lockTable(QStringLiteral("loginfailure")))
-        return failed(tx.error());
+    if (db::Result r = tx.lockTable(kFailures); !r)
+        return r;
     if (db::Result r = readFailures(database, operatorId, before); !r)
         return r;
     const int wait = waitAfter(before->count);
@@ -66,27 +67,25 @@ db::Result takeTry(const QSqlDatabase &database, int operatorId, const QDateTime
             return {};  // nothing written; the guard rolls back
         }
     }
-    q.prepare(before->recorded
-                  ? QStringLiteral("UPDATE \"loginfailure\" SET \"failures\" = ?, \"lastfailure\" = ? WHERE \"clientid\" = ?")
-                  : QStringLiteral("INSERT INTO \"loginfailure\" (\"failures\", \"lastfailure\", \"clientid\") VALUES (?, ?, ?)"));
-    q.addBindValue(dialect.toDb(before->count + 1, ColumnType::Integer));
-    q.addBindValue(dialect.toDb(now, ColumnType::DateTime));
-    q.addBindValue(dialect.toDb(operatorId, ColumnType::Integer));
-    if (!q.exec())
-        return failed(q.lastError());
-    if (!tx.commit())
-        return failed(tx.error());
-    return {};
+    db::RowGateway failures(database, kFailures);
+    const QVariantMap values{{QStringLiteral("failures"), before->count + 1}, {QStringLiteral("lastfailure"), now}};
+    if (before->recorded) {
+        if (db::Result r = failures.updateWhere(values, {{QStringLiteral("clientid"), operatorId}}); !r)
+            return r;
+    } else {
+        QVariantList row(failures.table().columns.size());
+        row[failures.position(QStringLiteral("clientid"))] = operatorId;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            row[failures.position(it.key())] = it.value();
+        if (db::Result r = failures.insert(row); !r)
+            return r;
+    }
+    return tx.commit();
 }
 
 db::Result clearFailures(const QSqlDatabase &database, int operatorId)
 {
-    QSqlQuery q(database);
-    q.prepare(QStringLiteral("DELETE FROM \"loginfailure\" WHERE \"clientid\" = ?"));
-    q.addBindValue(db::SqlDialect::of(database).toDb(operatorId, ColumnType::Integer));
-    if (!q.exec())
-        return failed(q.lastError());
-    return {};
+    return db::RowGateway(database, kFailures).removeWhere({{QStringLiteral("clientid"), operatorId}});
 }
 
 LoginResult failure(const db::Result &r)

@@ -3,6 +3,7 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/PasswordRule.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -14,7 +15,8 @@ namespace PasswordService {
 
 namespace {
 PasswordChange refused(const QString &text) { return {PasswordChange::Outcome::Refused, text}; }
-PasswordChange failed(const QSqlError &error) { return {PasswordChange::Outcome::Failed, db::Result::fromSqlError(error).message()}; }
+PasswordChange failed(const db::Result &result) { return {PasswordChange::Outcome::Failed, result.message()}; }
+PasswordChange failed(const QSqlError &error) { return failed(db::Result::fromSqlError(error)); }
 }  // namespace
 
 QString changedText() { return QStringLiteral("密码修改成功！"); }
@@ -33,8 +35,8 @@ PasswordChange change(const QSqlDatabase &database, const QString &operatorName,
     // Declared before the guard: PostgreSQL cannot free a statement inside an aborted transaction.
     QSqlQuery q(database);
     db::TransactionGuard tx(database);
-    if (!tx.isActive())
-        return failed(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return failed(r);
     q.prepare(QStringLiteral("SELECT \"password\" FROM \"clientright\" WHERE \"clientname\" = ?"));
     q.addBindValue(dialect.toDb(name, ColumnType::Text));
     if (!q.exec())
@@ -49,13 +51,12 @@ PasswordChange change(const QSqlDatabase &database, const QString &operatorName,
     const QString hash = PasswordHash::hash(newPassword);
     if (hash.isEmpty())
         return {PasswordChange::Outcome::Failed, QStringLiteral("无法生成密码的散列值！")};
-    q.prepare(QStringLiteral("UPDATE \"clientright\" SET \"password\" = ? WHERE \"clientname\" = ?"));
-    q.addBindValue(dialect.toDb(hash, ColumnType::Text));
-    q.addBindValue(dialect.toDb(name, ColumnType::Text));
-    if (!q.exec())
-        return failed(q.lastError());
-    if (!tx.commit())
-        return failed(tx.error());
+    if (db::Result r = db::RowGateway(database, QStringLiteral("clientright"))
+                           .updateWhere({{QStringLiteral("password"), hash}}, {{QStringLiteral("clientname"), name}});
+        !r)
+        return failed(r);
+    if (db::Result r = tx.commit(); !r)
+        return failed(r);
     return {PasswordChange::Outcome::Changed, changedText()};
 }
 

@@ -1,17 +1,14 @@
 #include "engine/settlement/SettlementService.h"
 
-#include "engine/documents/DocumentRefusal.h"
-#include "engine/documents/TableAccess.h"
 #include "engine/documents/PartnerBalance.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/TransactionGuard.h"
 
 namespace {
 
 using SettlementAllocation::Allocation;
 
-db::Result guardError(const db::TransactionGuard &guard) { return db::Result::fromSqlError(guard.error()); }
-
-Money moneyAt(const TableAccess &t, const QVariantList &row, const QString &field)
+Money moneyAt(const db::RowGateway &t, const QVariantList &row, const QString &field)
 {
     return Money::fromVariant(row.value(t.position(field)));
 }
@@ -21,21 +18,18 @@ QVariant money(Money m) { return QVariant::fromValue(m); }
 // The partner row under the partner table's lock, which holds to the end of
 // the command's transaction.
 struct Partner {
-    TableAccess table;
+    db::RowGateway table;
     std::optional<QVariantList> row;
     db::Result error;
 
     Partner(db::TransactionGuard &guard, QSqlDatabase database, const SettlementTerms &terms, const QString &name)
         : table(database, terms.partnerTable)
     {
-        if (!guard.lockTable(terms.partnerTable)) {
-            error = guardError(guard);
+        if (error = guard.lockTable(terms.partnerTable); !error || name.isEmpty())
             return;
-        }
-        if (!name.isEmpty())
-            row = table.rowWhere(terms.partnerKey, name);
-        if (!row)
-            error = table.error();
+        const db::Expected<std::optional<QVariantList>> found = table.rowWhere(terms.partnerKey, name);
+        row = *found;
+        error = found.ok() ? db::Result() : found.result();
     }
     Money carryForward(const SettlementTerms &terms) const
     {
@@ -43,16 +37,15 @@ struct Partner {
                                                   moneyAt(table, *row, terms.partnerAmount),
                                                   moneyAt(table, *row, terms.partnerLast));
     }
-    bool set(const SettlementTerms &terms, const QString &name, const QVariantMap &values)
+    db::Result set(const SettlementTerms &terms, const QString &name, const QVariantMap &values)
     {
-        return table.update(values, terms.partnerKey, name);
+        return table.updateWhere(values, {{terms.partnerKey, name}});
     }
 };
 
 QString partnerOf(const SettlementTerms &terms, const DocumentKind::HookCall &call)
 {
-    TableAccess headers(call.database, terms.headerTable);
-    return call.header.value(headers.position(terms.partnerField)).toString();
+    return call.header.value(db::RowGateway(call.database, terms.headerTable).position(terms.partnerField)).toString();
 }
 
 QString missingText(const SettlementTerms &terms, const QString &name)
@@ -65,22 +58,24 @@ QString missingText(const SettlementTerms &terms, const QString &name)
 db::Result allocate(QSqlDatabase database, const SettlementTerms &terms, qint64 settlementId, qint64 documentId,
                     Money available, QString *documentNo, Allocation *out)
 {
-    TableAccess documents(database, terms.documentTable);
-    const std::optional<QVariantList> doc = documents.rowWhere(terms.documentKey, documentId);
+    db::RowGateway documents(database, terms.documentTable);
+    const db::Expected<std::optional<QVariantList>> found = documents.rowWhere(terms.documentKey, documentId);
+    if (!found)
+        return found.result();
+    const std::optional<QVariantList> &doc = *found;
     if (!doc)
-        return documents.error().ok() ? DocumentRefusal::refuse(QStringLiteral("所选单据已不存在，可能已被其他用户删除！"))
-                                      : documents.error();
+        return db::Result::refused(QStringLiteral("所选单据已不存在，可能已被其他用户删除！"));
     *documentNo = doc->value(documents.position(QStringLiteral("no"))).toString();
     const int direction = doc->value(documents.position(QStringLiteral("direction"))).toInt();
 
     // Earlier allocation rows of the same document in any saved settlement
     // document but this one; drafts (negative ids) are still being entered.
-    TableAccess lines(database, terms.lineTable);
-    const QList<QVariantList> rows = lines.rowsWhere(terms.documentIdField, QString::number(documentId));
-    if (!lines.error().ok())
-        return lines.error();
+    db::RowGateway lines(database, terms.lineTable);
+    const db::Expected<QList<QVariantList>> rows = lines.rowsWhere(terms.documentIdField, QString::number(documentId));
+    if (!rows)
+        return rows.result();
     QList<SettlementAllocation::Earlier> earlier;
-    for (const QVariantList &r : rows) {
+    for (const QVariantList &r : *rows) {
         const qint64 owner = r.value(lines.position(terms.idField)).toLongLong();
         if (owner <= 0 || owner == settlementId || r.value(lines.position(terms.documentNoField)).toString() != *documentNo)
             continue;
@@ -100,7 +95,7 @@ QVariantMap allocationValues(const SettlementTerms &terms, const QString &docume
             {terms.appliedField, money(a.applied)}};
 }
 
-Money appliedTotal(const TableAccess &lines, const QList<QVariantList> &rows, const SettlementTerms &terms)
+Money appliedTotal(const db::RowGateway &lines, const QList<QVariantList> &rows, const SettlementTerms &terms)
 {
     Money sum;
     for (const QVariantList &r : rows)
@@ -115,10 +110,11 @@ Money appliedTotal(const TableAccess &lines, const QList<QVariantList> &rows, co
 db::Result rewriteLines(QSqlDatabase database, const SettlementTerms &terms, qint64 id, std::optional<Money> available,
                         Money *appliedSum)
 {
-    TableAccess lines(database, terms.lineTable);
-    QList<QVariantList> rows = lines.rowsWhere(terms.idField, id);
-    if (!lines.error().ok())
-        return lines.error();
+    db::RowGateway lines(database, terms.lineTable);
+    db::Expected<QList<QVariantList>> found = lines.rowsWhere(terms.idField, id);
+    if (!found)
+        return found.result();
+    QList<QVariantList> &rows = *found;
     // A document always has its allocation row, even when nothing was chosen.
     if (rows.isEmpty()) {
         QVariantList empty(lines.table().columns.size());
@@ -140,11 +136,11 @@ db::Result rewriteLines(QSqlDatabase database, const SettlementTerms &terms, qin
                 r[lines.position(it.key())] = it.value();
         }
     }
-    if (!lines.removeWhere(terms.idField, id))
-        return lines.error();
-    for (const QVariantList &r : rows)
-        if (!lines.insert(r))
-            return lines.error();
+    if (db::Result r = lines.removeWhere({{terms.idField, id}}); !r)
+        return r;
+    for (QVariantList &r : rows)
+        if (db::Result res = lines.insert(r); !res)
+            return res;
     *appliedSum = appliedTotal(lines, rows, terms);
     return {};
 }
@@ -152,53 +148,51 @@ db::Result rewriteLines(QSqlDatabase database, const SettlementTerms &terms, qin
 db::Result afterSave(const SettlementTerms &terms, const DocumentKind::HookCall &call)
 {
     db::TransactionGuard guard(call.database);
-    if (!guard.isActive())
-        return guardError(guard);
     const QString name = partnerOf(terms, call);
     Partner partner(guard, call.database, terms, name);
     if (!partner.row)
-        return partner.error.ok() ? DocumentRefusal::refuse(missingText(terms, name)) : partner.error;
+        return partner.error.ok() ? db::Result::refused(missingText(terms, name)) : partner.error;
 
-    TableAccess headers(call.database, terms.headerTable);
+    db::RowGateway headers(call.database, terms.headerTable);
     const Money amount = moneyAt(headers, call.header, terms.amountField);
     Money carried = moneyAt(headers, call.header, terms.carriedField);
     // A new document takes the carry-forward as it is now, not as it was
     // when the partner was chosen: someone may have saved since.
     if (call.sourceId < 0) {
         carried = partner.carryForward(terms);
-        if (!headers.update({{terms.carriedField, money(carried)}}, terms.idField, call.id))
-            return headers.error();
+        if (db::Result r = headers.updateWhere({{terms.carriedField, money(carried)}}, {{terms.idField, call.id}}); !r)
+            return r;
     }
     Money applied;
     if (db::Result r = rewriteLines(call.database, terms, call.id, amount + carried, &applied); !r)
         return r;
-    if (!partner.set(terms, name, {{terms.partnerAmount, money(amount)},
-                                    {terms.partnerCarried, money(carried)},
-                                    {terms.partnerLast, money(applied)}}))
-        return partner.table.error();
-    return guard.commit() ? db::Result() : guardError(guard);
+    if (db::Result r = partner.set(terms, name, {{terms.partnerAmount, money(amount)},
+                                                 {terms.partnerCarried, money(carried)},
+                                                 {terms.partnerLast, money(applied)}});
+        !r)
+        return r;
+    return guard.commit();
 }
 
 // Runs before the rows go: the allocation is still there to roll back.
 db::Result beforeDelete(const SettlementTerms &terms, const DocumentKind::HookCall &call)
 {
     db::TransactionGuard guard(call.database);
-    if (!guard.isActive())
-        return guardError(guard);
     const QString name = partnerOf(terms, call);
     Partner partner(guard, call.database, terms, name);
     if (!partner.row)
         return partner.error;  // no partner left: nothing to roll back
-    TableAccess headers(call.database, terms.headerTable);
-    TableAccess lines(call.database, terms.lineTable);
-    const QList<QVariantList> rows = lines.rowsWhere(terms.idField, call.id);
-    if (!lines.error().ok())
-        return lines.error();
-    if (!partner.set(terms, name, {{terms.partnerCarried, money(partner.carryForward(terms))},
-                                    {terms.partnerAmount, money(-moneyAt(headers, call.header, terms.amountField))},
-                                    {terms.partnerLast, money(-appliedTotal(lines, rows, terms))}}))
-        return partner.table.error();
-    return guard.commit() ? db::Result() : guardError(guard);
+    const db::RowGateway headers(call.database, terms.headerTable);
+    db::RowGateway lines(call.database, terms.lineTable);
+    const db::Expected<QList<QVariantList>> rows = lines.rowsWhere(terms.idField, call.id);
+    if (!rows)
+        return rows.result();
+    if (db::Result r = partner.set(terms, name, {{terms.partnerCarried, money(partner.carryForward(terms))},
+                                                 {terms.partnerAmount, money(-moneyAt(headers, call.header, terms.amountField))},
+                                                 {terms.partnerLast, money(-appliedTotal(lines, *rows, terms))}});
+        !r)
+        return r;
+    return guard.commit();
 }
 
 // The document leaves the open lists when this allocation settles it exactly.
@@ -207,13 +201,13 @@ db::Result beforeDelete(const SettlementTerms &terms, const DocumentKind::HookCa
 db::Result settleDocuments(const SettlementTerms &terms, const DocumentKind::HookCall &call)
 {
     db::TransactionGuard guard(call.database);
-    if (!guard.isActive() || !guard.lockTable(terms.documentTable))
-        return guardError(guard);
-    TableAccess lines(call.database, terms.lineTable);
-    const QList<QVariantList> rows = lines.rowsWhere(terms.idField, call.id);
-    if (!lines.error().ok())
-        return lines.error();
-    for (const QVariantList &r : rows) {
+    if (db::Result r = guard.lockTable(terms.documentTable); !r)
+        return r;
+    db::RowGateway lines(call.database, terms.lineTable);
+    const db::Expected<QList<QVariantList>> rows = lines.rowsWhere(terms.idField, call.id);
+    if (!rows)
+        return rows.result();
+    for (const QVariantList &r : *rows) {
         if (!SettlementAllocation::settles(moneyAt(lines, r, terms.dueField), moneyAt(lines, r, terms.settledField),
                                            moneyAt(lines, r, terms.appliedField)))
             continue;
@@ -221,27 +215,26 @@ db::Result settleDocuments(const SettlementTerms &terms, const DocumentKind::Hoo
         const qint64 documentId = r.value(lines.position(terms.documentIdField)).toString().toLongLong(&isId);
         if (!isId)
             continue;
-        TableAccess documents(call.database, terms.documentTable);
-        const std::optional<QVariantList> doc = documents.rowWhere(terms.documentKey, documentId);
-        if (!doc) {
-            if (!documents.error().ok())
-                return documents.error();
+        db::RowGateway documents(call.database, terms.documentTable);
+        const db::Expected<std::optional<QVariantList>> doc = documents.rowWhere(terms.documentKey, documentId);
+        if (!doc)
+            return doc.result();
+        if (!*doc)
             continue;
-        }
-        if (doc->value(documents.position(QStringLiteral("no"))).toString() != r.value(lines.position(terms.documentNoField)).toString())
+        if ((*doc)->value(documents.position(QStringLiteral("no"))).toString() != r.value(lines.position(terms.documentNoField)).toString())
             continue;
-        if (!documents.update({{QStringLiteral("tallyflag"), true}}, terms.documentKey, documentId))
-            return documents.error();
+        if (db::Result res = documents.updateWhere({{QStringLiteral("tallyflag"), true}}, {{terms.documentKey, documentId}}); !res)
+            return res;
     }
-    return guard.commit() ? db::Result() : guardError(guard);
+    return guard.commit();
 }
 
 // call.id is the copy, call.sourceId the reversed document.
 db::Result afterReversal(const SettlementTerms &terms, const DocumentKind::HookCall &call)
 {
     db::TransactionGuard guard(call.database);
-    if (!guard.isActive())
-        return guardError(guard);
+    if (db::Result r = guard.started(); !r)
+        return r;
     Money applied;
     if (db::Result r = rewriteLines(call.database, terms, call.id, std::nullopt, &applied); !r)
         return r;
@@ -249,12 +242,13 @@ db::Result afterReversal(const SettlementTerms &terms, const DocumentKind::HookC
     Partner partner(guard, call.database, terms, name);
     if (!partner.row)
         return partner.error;
-    TableAccess headers(call.database, terms.headerTable);
-    if (!partner.set(terms, name, {{terms.partnerCarried, money(partner.carryForward(terms))},
-                                    {terms.partnerAmount, money(moneyAt(headers, call.header, terms.amountField))},
-                                    {terms.partnerLast, money(applied)}}))
-        return partner.table.error();
-    return guard.commit() ? db::Result() : guardError(guard);
+    const db::RowGateway headers(call.database, terms.headerTable);
+    if (db::Result r = partner.set(terms, name, {{terms.partnerCarried, money(partner.carryForward(terms))},
+                                                 {terms.partnerAmount, money(moneyAt(headers, call.header, terms.amountField))},
+                                                 {terms.partnerLast, money(applied)}});
+        !r)
+        return r;
+    return guard.commit();
 }
 
 }  // namespace
@@ -262,10 +256,13 @@ db::Result afterReversal(const SettlementTerms &terms, const DocumentKind::HookC
 db::Result SettlementService::carryForward(QSqlDatabase database, const SettlementTerms &terms, const QString &partner,
                                            Money *out)
 {
-    TableAccess partners(database, terms.partnerTable);
-    const std::optional<QVariantList> row = partners.rowWhere(terms.partnerKey, partner);
+    db::RowGateway partners(database, terms.partnerTable);
+    const db::Expected<std::optional<QVariantList>> found = partners.rowWhere(terms.partnerKey, partner);
+    if (!found)
+        return found.result();
+    const std::optional<QVariantList> &row = *found;
     if (!row)
-        return partners.error().ok() ? DocumentRefusal::refuse(missingText(terms, partner)) : partners.error();
+        return db::Result::refused(missingText(terms, partner));
     *out = SettlementAllocation::carryForward(moneyAt(partners, *row, terms.partnerCarried),
                                               moneyAt(partners, *row, terms.partnerAmount),
                                               moneyAt(partners, *row, terms.partnerLast));
@@ -289,10 +286,11 @@ db::Result SettlementService::openDocuments(QSqlDatabase database, const Settlem
     out->clear();
     if (partner.isEmpty())
         return {};
-    TableAccess documents(database, terms.documentTable);
-    const QList<QVariantList> rows = documents.rowsWhere(terms.documentPartner, partner);
-    if (!documents.error().ok())
-        return documents.error();
+    db::RowGateway documents(database, terms.documentTable);
+    const db::Expected<QList<QVariantList>> found = documents.rowsWhere(terms.documentPartner, partner);
+    if (!found)
+        return found.result();
+    const QList<QVariantList> &rows = *found;
     auto at = [&](const QVariantList &r, const char *field) { return r.value(documents.position(QString::fromLatin1(field))); };
     for (const QVariantList &r : rows) {
         if (at(r, "direction").toInt() != direction || !at(r, "auditflag").toBool() || at(r, "tallyflag").toBool())

@@ -2,6 +2,7 @@
 
 #include "engine/documents/LineComputation.h"
 #include "engine/documents/PartnerBalance.h"
+#include "schema/SizeColumns.h"
 
 namespace TradeKinds {
 
@@ -32,9 +33,9 @@ DocumentKind purchaseKind(const QString &name, int direction, const QString &cou
         {"goodsid", true, QStringLiteral("货品编码不能为空！")},
         {"colorno", true, QStringLiteral("货品颜色不能为空！")},
     };
-    k.totals = {{"quantitysum", "quantity"}, {"amountsum", "amount"}};
+    k.totals = {{"quantitysum", schema::SizeColumns::quantity()}, {"amountsum", "amount"}};
     k.negatedHeaderFields = {"quantitysum", "amountsum"};
-    k.negatedLineFields = {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity", "amount"};
+    k.negatedLineFields = schema::SizeColumns::withQuantity() + QStringList{QStringLiteral("amount")};
     k.computeLine = LineComputation::quantityAndAmount;
     k.messages = DocumentMessages::standard(name);
     k.hooks = PartnerBalance::suppliers().hooks(k.headerTable, QStringLiteral("supplier"));
@@ -71,7 +72,7 @@ DocumentKind salesKind(const QString &name, int direction, const QString &counte
         {"goodsid", true, QStringLiteral("货品编码不能为空！")},
         {"colorno", true, QStringLiteral("货品颜色不能为空！")},
     };
-    k.totals = {{"quantitysum", "quantity"}, {"discountsum", "discount"}, {"amountsum", "amount"}};
+    k.totals = {{"quantitysum", schema::SizeColumns::quantity()}, {"discountsum", "discount"}, {"amountsum", "amount"}};
     k.negatedHeaderFields = {"quantitysum", "discountsum", "amountsum"};
     // The rate and the price keep their sign; the computation redoes the rest.
     k.negatedLineFields = DocumentKind::sizesAndQuantity() << "discount" << "otherdiscount" << "amount";

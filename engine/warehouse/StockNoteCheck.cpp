@@ -3,6 +3,7 @@
 #include "engine/documents/StockNoteTie.h"
 #include "engine/trade/TradeKinds.h"
 #include "engine/warehouse/WarehouseKinds.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -88,14 +89,9 @@ db::Result countingNotes(QSqlDatabase database, const DocumentKind &kind, const 
 
 db::Result removeNote(QSqlDatabase database, qint64 stockId)
 {
-    const SqlDialect &dialect = SqlDialect::of(database);
-    for (const QString &table : {QStringLiteral("stockdetail"), QStringLiteral("stock")}) {
-        QSqlQuery query(database);
-        query.prepare(QStringLiteral("DELETE FROM %1 WHERE \"stockid\" = ?").arg(q(table)));
-        query.addBindValue(dialect.toDb(stockId, ColumnType::Integer));
-        if (!query.exec())
-            return db::Result::fromSqlError(query.lastError());
-    }
+    for (const QString &table : {QStringLiteral("stockdetail"), QStringLiteral("stock")})
+        if (db::Result r = db::RowGateway(database, table).removeWhere({{QStringLiteral("stockid"), stockId}}); !r)
+            return r;
     return {};
 }
 
@@ -121,8 +117,8 @@ db::Result repair(QSqlDatabase database, QList<Finding> *found, int *removed)
 {
     *removed = 0;
     db::TransactionGuard guard(database);
-    if (!guard.isActive() || !guard.lockTable(QStringLiteral("stock")))
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.lockTable(QStringLiteral("stock")); !r)
+        return r;
     QList<Finding> all;
     int deleted = 0;
     for (const DocumentKind *kind : kinds()) {
@@ -143,8 +139,8 @@ db::Result repair(QSqlDatabase database, QList<Finding> *found, int *removed)
             all << side;
         }
     }
-    if (!guard.commit())
-        return db::Result::fromSqlError(guard.error());
+    if (db::Result r = guard.commit(); !r)
+        return r;
     *found = all;
     *removed = deleted;
     return {};

@@ -1,6 +1,7 @@
 #include "engine/warehouse/WarehouseKinds.h"
 
 #include "engine/documents/LineComputation.h"
+#include "schema/SizeColumns.h"
 
 namespace WarehouseKinds {
 
@@ -22,7 +23,7 @@ DocumentKind warehouseKind(const QString &name, const QString &header, const QSt
     k.idField = id;
     k.memoField = QStringLiteral("memo");
     k.unauditClearsWarehouse = false;
-    k.totals = {{"quantitysum", "quantity"}, {"amountsum", "amount"}};
+    k.totals = {{"quantitysum", schema::SizeColumns::quantity()}, {"amountsum", "amount"}};
     k.negatedHeaderFields = {"quantitysum", "amountsum"};
     k.negatedLineFields = DocumentKind::sizesAndQuantity() << "amount";
     k.computeLine = LineComputation::quantityAndAmount;
@@ -99,7 +100,7 @@ DocumentKind makeStocktake()
                   goodsRequired(),
                   colourRequired()};
     // Differences are counted, not priced: the amount is typed and kept.
-    k.totals = {{"quantitysum", "quantity"}};
+    k.totals = {{"quantitysum", schema::SizeColumns::quantity()}};
     k.negatedHeaderFields = {"quantitysum"};
     k.negatedLineFields = DocumentKind::sizesAndQuantity();
     k.computeLine = LineComputation::quantityOnly;

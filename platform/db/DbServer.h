@@ -2,6 +2,7 @@
 // "The database server of this machine": lists, creates, drops, backs up,
 // restores and opens databases by name. SQLite folder or PostgreSQL server.
 #include "platform/db/DbError.h"
+#include "platform/db/Expected.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -42,7 +43,7 @@ public:
     virtual Result createFrom(const QString &name, const QString &file) = 0;
     // Opens a named connection to the database; the connection stays
     // registered until close().
-    virtual QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) = 0;
+    virtual Expected<QSqlDatabase> open(const QString &name, const QString &connectionName) = 0;
     virtual void close(const QString &connectionName);
     // Connects a connection that was lost again under its name, so that
     // every holder of it goes on with it; its prepared statements are dropped

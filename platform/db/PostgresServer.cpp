@@ -356,12 +356,10 @@ Result PostgresServer::reopen(const QString &connectionName)
     return DbServer::reopen(connectionName);
 }
 
-QSqlDatabase PostgresServer::open(const QString &name, const QString &connectionName, Result *error)
+Expected<QSqlDatabase> PostgresServer::open(const QString &name, const QString &connectionName)
 {
-    if (!isValidName(name)) {
-        if (error) *error = invalidName(name);
-        return {};
-    }
+    if (!isValidName(name))
+        return invalidName(name);
     close(connectionName);
     const QString live = serverName(name);
     const QDeadlineTimer deadline(kOpenWaitMs);
@@ -374,10 +372,8 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
             if (Result r = upgradeSchema(d); !r) {
                 d = QSqlDatabase();
                 close(connectionName);
-                if (error) *error = Result::failure(texts::cannotUpgrade(name, r.message()));
-                return {};
+                return Result::failure(texts::cannotUpgrade(name, r.message()));
             }
-            if (error) *error = Result();
             return d;
         }
         const QSqlError failure = d.lastError();
@@ -385,10 +381,8 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
         QSqlDatabase::removeDatabase(connectionName);
         {
             const std::unique_ptr<Maintenance> m = maintenance();
-            if (!m->isOpen()) {
-                if (error) *error = Result::fromSqlError(failure);
-                return {};
-            }
+            if (!m->isOpen())
+                return Result::fromSqlError(failure);
             // A restore, create or delete holds the name for its whole run: the
             // database may be closed to clients, renamed aside or not there yet.
             if (m->hold(live)) {
@@ -397,18 +391,14 @@ QSqlDatabase PostgresServer::open(const QString &name, const QString &connection
                 if (interrupted)
                     repair(*m, name);
                 // One more try: the run that closed it may have ended meanwhile.
-                if (retried || (!interrupted && !m->has(live))) {
-                    if (error) *error = Result::fromSqlError(failure);
-                    return {};
-                }
+                if (retried || (!interrupted && !m->has(live)))
+                    return Result::fromSqlError(failure);
                 retried = true;
                 continue;
             }
         }
-        if (deadline.hasExpired()) {
-            if (error) *error = Result::failure(texts::busy());
-            return {};
-        }
+        if (deadline.hasExpired())
+            return Result::failure(texts::busy());
         QThread::msleep(100);
     }
 }

@@ -22,7 +22,7 @@ public:
     Result restore(const QString &name, const QString &file) override;
     Result createFrom(const QString &name, const QString &file) override;
     bool inUse(const QString &name) override;
-    QSqlDatabase open(const QString &name, const QString &connectionName, Result *error = nullptr) override;
+    Expected<QSqlDatabase> open(const QString &name, const QString &connectionName) override;
     Result ping() override;
     void recoverInterrupted() override;
     Result reopen(const QString &connectionName) override;

@@ -11,6 +11,16 @@ namespace db {
 
 RowGateway::RowGateway(QSqlDatabase database, const schema::Table &table) : m_db(std::move(database)), m_table(table) {}
 
+static const schema::Table &named(const QString &table)
+{
+    const schema::Table *t = schema::findTable(table);
+    if (!t)
+        qFatal("unknown table %s", qPrintable(table));
+    return *t;
+}
+
+RowGateway::RowGateway(QSqlDatabase database, const QString &table) : RowGateway(std::move(database), named(table)) {}
+
 Result RowGateway::refusal(const schema::Column &column, const QVariant &value)
 {
     if (column.type != schema::ColumnType::Text || !value.isValid() || value.isNull())
@@ -27,6 +37,8 @@ Result RowGateway::refusal(const schema::Column &column, const QVariant &value)
 
 QVariant RowGateway::bind(int position, const QVariant &value) const
 {
+    if (position < 0)
+        return value;
     return SqlDialect::of(m_db).toDb(value, m_table.columns.at(position).type);
 }
 
@@ -59,6 +71,16 @@ QString RowGateway::keyCondition(const QVariantList &original, QVariantList &bin
             parts << dialect.nullSafeEquals(SqlDialect::quote(m_table.columns.at(i).name));
             binds << bind(i, original.value(i));
         }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString RowGateway::matchCondition(const Match &where, QVariantList &binds) const
+{
+    QStringList parts;
+    for (const auto &[field, value] : where) {
+        parts << quotedColumn(field) + QStringLiteral(" = ?");
+        binds << bind(position(field), value);
     }
     return parts.join(QStringLiteral(" AND "));
 }
@@ -178,6 +200,20 @@ Result RowGateway::insertMany(QList<QVariantList> &rows)
     return flush();
 }
 
+Result RowGateway::insertSelected(const QStringList &columns, const QString &select, const QVariantList &binds)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << quotedColumn(c);
+    QSqlQuery *q = nullptr;
+    if (Result r = run(m_db, QStringLiteral("INSERT INTO %1 (%2) ").arg(SqlDialect::quote(m_table.name), quoted.join(u',')) + select,
+                       binds, &q);
+        !r)
+        return r;
+    q->finish();
+    return {};
+}
+
 Result RowGateway::update(const QVariantList &original, const QVariantList &row)
 {
     if (Result r = checkRow(row); !r)
@@ -205,7 +241,7 @@ Result RowGateway::remove(const QVariantList &original)
     return run(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(SqlDialect::quote(m_table.name), where), binds);
 }
 
-Result RowGateway::updateWhere(const QVariantMap &values, const QString &field, const QVariant &value, int *affected)
+Result RowGateway::updateWhere(const QVariantMap &values, const Match &where, int *affected)
 {
     if (affected)
         *affected = 0;
@@ -223,10 +259,8 @@ Result RowGateway::updateWhere(const QVariantMap &values, const QString &field, 
         binds << bind(i, it.value());
     }
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(SqlDialect::quote(m_table.name), sets.join(u','));
-    if (!field.isEmpty()) {
-        sql += QStringLiteral(" WHERE %1 = ?").arg(quotedColumn(field));
-        binds << bind(position(field), value);
-    }
+    if (const QString condition = matchCondition(where, binds); !condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
     QSqlQuery *q = nullptr;
     if (Result r = run(m_db, sql, binds, &q); !r)
         return r;
@@ -236,11 +270,20 @@ Result RowGateway::updateWhere(const QVariantMap &values, const QString &field, 
     return {};
 }
 
-Result RowGateway::removeWhere(const QString &field, const QVariant &value, int *affected)
+Result RowGateway::removeWhere(const Match &where, int *affected)
 {
+    QVariantList binds;
+    const QString condition = matchCondition(where, binds);
+    return removeWhereSql(condition, binds, affected);
+}
+
+Result RowGateway::removeWhereSql(const QString &condition, const QVariantList &binds, int *affected)
+{
+    QString sql = QStringLiteral("DELETE FROM %1").arg(SqlDialect::quote(m_table.name));
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
     QSqlQuery *q = nullptr;
-    Result r = run(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(SqlDialect::quote(m_table.name), quotedColumn(field)),
-                   {bind(position(field), value)}, &q);
+    Result r = run(m_db, sql, binds, &q);
     if (r && affected)
         *affected = q->numRowsAffected();
     if (q)
@@ -280,6 +323,60 @@ Result RowGateway::select(QList<QVariantList> *rows, const QString &field, const
     }
     q->finish();
     return {};
+}
+
+Expected<QList<QVariantList>> RowGateway::rowsWhere(const QString &field, const QVariant &value)
+{
+    QList<QVariantList> rows;
+    if (Result r = select(&rows, field, value); !r)
+        return r;
+    return rows;
+}
+
+Expected<std::optional<QVariantList>> RowGateway::rowWhere(const QString &field, const QVariant &value)
+{
+    Expected<QList<QVariantList>> rows = rowsWhere(field, value);
+    if (!rows)
+        return rows.result();
+    return rows->isEmpty() ? std::nullopt : std::optional<QVariantList>(rows->first());
+}
+
+Expected<qint64> RowGateway::aggregate(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery *q = nullptr;
+    if (Result r = run(m_db, sql, binds, &q); !r)
+        return r;
+    const QVariant v = q->next() ? q->value(0) : QVariant();
+    q->finish();
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+Expected<qint64> RowGateway::maxPositive(const QString &column)
+{
+    return aggregate(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 > 0").arg(quotedColumn(column), SqlDialect::quote(m_table.name)), {});
+}
+
+Expected<qint64> RowGateway::minimum(const QString &column)
+{
+    return aggregate(QStringLiteral("SELECT MIN(%1) FROM %2").arg(quotedColumn(column), SqlDialect::quote(m_table.name)), {});
+}
+
+Expected<qint64> RowGateway::maxWhere(const QString &column, const QString &field, const QVariant &value)
+{
+    return aggregate(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                         .arg(quotedColumn(column), SqlDialect::quote(m_table.name), quotedColumn(field)),
+                     {bind(position(field), value)});
+}
+
+Expected<bool> RowGateway::any(const QString &field, const QVariant &value)
+{
+    // One row settles it; no need to count them all.
+    const Expected<qint64> n = aggregate(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(SqlDialect::quote(m_table.name), quotedColumn(field)),
+        {bind(position(field), value)});
+    if (!n)
+        return n.result();
+    return *n > 0;
 }
 
 }  // namespace db

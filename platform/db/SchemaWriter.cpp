@@ -2,6 +2,7 @@
 
 #include "platform/db/BulkLoader.h"
 #include "platform/db/Money.h"
+#include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -30,8 +31,8 @@ Result createTables(QSqlDatabase database, const schema::Database &layout, bool 
 {
     const SqlDialect &dialect = SqlDialect::of(database);
     TransactionGuard tx(database);
-    if (!tx.isActive())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     QSqlQuery q(database);
     for (const schema::Table &t : layout.tables)
         for (const QString &statement : dialect.createTableStatements(t))
@@ -42,22 +43,13 @@ Result createTables(QSqlDatabase database, const schema::Database &layout, bool 
         return failed(q, QStringLiteral("version"));
     if (withSeeds) {
         for (const schema::SeedRow &row : layout.seeds) {
-            const schema::Table *t = layout.table(row.table);
-            QStringList cols, marks;
-            for (int i = 0; i < row.values.size(); ++i) {
-                cols << SqlDialect::quote(t->columns[i].name);
-                marks << QStringLiteral("?");
-            }
-            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(SqlDialect::quote(t->name), cols.join(u','), marks.join(u',')));
-            for (int i = 0; i < row.values.size(); ++i)
-                q.addBindValue(dialect.toDb(row.values[i], t->columns[i].type));
-            if (!q.exec())
-                return failed(q, t->name);
+            QVariantList values = row.values;
+            if (Result r = RowGateway(database, *layout.table(row.table)).insert(values); !r)
+                return r;
         }
     }
-    if (!tx.commit())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 
@@ -158,8 +150,8 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
     const SqlDialect &from = SqlDialect::of(source);
     const SqlDialect &to = SqlDialect::of(target);
     TransactionGuard tx(target);
-    if (!tx.isActive())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     for (const schema::Table &t : layout.tables) {
         // A table or column newer than the source's layout: older rows hold nothing
         // in the table and the column's value for older rows.
@@ -208,8 +200,8 @@ Result copyRows(QSqlDatabase source, QSqlDatabase target, const schema::Database
             if (!reset.exec(statement))
                 return failed(reset, t.name);
     }
-    if (!tx.commit())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 
@@ -269,14 +261,15 @@ Result upgradeSchema(QSqlDatabase database)
     if (recorded() >= layout->version)
         return addMissingIndexes(database, *layout);
     TransactionGuard tx(database);
-    if (!tx.isActive())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.started(); !r)
+        return r;
     QSqlQuery q(database);
     // Two programs opening an old set at once: the second finds the work done.
     for (const schema::Table &t : layout->tables)
         for (const schema::Column &c : t.columns)
-            if (c.since > 0 && !tx.lockTable(t.name))
-                return Result::fromSqlError(tx.error());
+            if (c.since > 0)
+                if (Result r = tx.lockTable(t.name); !r)
+                    return r;
     const int from = recorded();
     if (from >= layout->version)
         return {};
@@ -294,12 +287,9 @@ Result upgradeSchema(QSqlDatabase database)
                 continue;
             if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(SqlDialect::quote(t.name), dialect.columnDefinition(t, c))))
                 return failed(q, t.name);
-            if (!c.was.isNull()) {
-                q.prepare(QStringLiteral("UPDATE %1 SET %2 = ?").arg(SqlDialect::quote(t.name), SqlDialect::quote(c.name)));
-                q.addBindValue(dialect.toDb(c.was, c.type));
-                if (!q.exec())
-                    return failed(q, t.name);
-            }
+            if (!c.was.isNull())
+                if (Result r = RowGateway(database, t).updateWhere({{c.name, c.was}}, {}); !r)
+                    return r;
         }
     }
     if (Result r = addMissingIndexes(database, *layout); !r)
@@ -307,8 +297,8 @@ Result upgradeSchema(QSqlDatabase database)
     const QString version = dialect.schemaVersionStatement(database, layout->version);
     if (version.isEmpty() || !q.exec(version))
         return failed(q, QStringLiteral("version"));
-    if (!tx.commit())
-        return Result::fromSqlError(tx.error());
+    if (db::Result r = tx.commit(); !r)
+        return r;
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/SqlDialect.h"
 
+#include "platform/db/ColumnValue.h"
 #include "platform/db/Money.h"
 
 #include <QDateTime>
@@ -196,19 +197,11 @@ QVariant SqlDialect::toDb(const QVariant &v, ColumnType type) const
     case ColumnType::Number: return v.toDouble();
     case ColumnType::Money: return Money::fromVariant(v).toDecimalString();
     case ColumnType::Bool: {
-        bool b = false;
-        if (v.metaType().id() == QMetaType::QString) {
-            const QString s = v.toString().trimmed().toLower();
-            b = s == u"true" || s == u"1" || s == u"t";
-        } else {
-            b = v.toBool();
-        }
+        const bool b = boolValue(v);
         return isSqlite() ? QVariant(b ? 1 : 0) : QVariant(b);
     }
     case ColumnType::DateTime: {
-        QDateTime dt = v.metaType().id() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
-        if (!dt.isValid())
-            dt = QDateTime::fromString(v.toString(), Qt::ISODate);
+        const QDateTime dt = dateTimeValue(v);
         if (!dt.isValid())
             return QVariant();
         // Text in local time on both backends: QPSQL would send a QDateTime as UTC.
@@ -252,13 +245,7 @@ QVariant SqlDialect::fromDb(const QVariant &v, ColumnType type) const
         }
         return QVariant::fromValue(Money::fromVariant(v));
     }
-    case ColumnType::Bool: {
-        if (v.metaType().id() == QMetaType::QString) {
-            const QString s = v.toString().trimmed().toLower();
-            return s == u"true" || s == u"1" || s == u"t";
-        }
-        return v.toBool();
-    }
+    case ColumnType::Bool: return boolValue(v);
     case ColumnType::DateTime: {
         keepLocalZoneRead();
         if (v.metaType().id() == QMetaType::QDateTime)

@@ -318,12 +318,9 @@ Result SqliteServer::install(const QString &name, const QString &file, bool repl
     return replaceFile(scratch, path);
 }
 
-QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionName, Result *error)
+Expected<QSqlDatabase> SqliteServer::open(const QString &name, const QString &connectionName)
 {
-    auto fail = [&](const QString &message) {
-        if (error) *error = Result::failure(message);
-        return QSqlDatabase();
-    };
+    auto fail = [](const QString &message) { return Result::failure(message); };
     if (!isValidName(name))
         return fail(invalidName(name).message());
     close(connectionName);
@@ -331,10 +328,8 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
     Lock held = lock(name, false, kOpenWaitMs);
     if (!exists(name))
         return fail(texts::databaseMissing(name));
-    if (!held) {
-        if (error) *error = lockRefusal(held, Result::failure(texts::busy()));
-        return {};
-    }
+    if (!held)
+        return lockRefusal(held, Result::failure(texts::busy()));
     // No restore runs while the lock is shared: a scratch copy is a killed one's.
     removeScratch(name);
     QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, connectionName);
@@ -344,8 +339,7 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
         const Result failed = Result::fromSqlError(d.lastError());
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        if (error) *error = failed;
-        return {};
+        return failed;
     }
     applySqlitePragmas(d);
     useLocks().insert(connectionName, held.release());
@@ -355,7 +349,6 @@ QSqlDatabase SqliteServer::open(const QString &name, const QString &connectionNa
         close(connectionName);
         return fail(texts::cannotUpgrade(name, r.message()));
     }
-    if (error) *error = Result();
     return d;
 }
 

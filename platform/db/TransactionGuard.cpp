@@ -46,24 +46,33 @@ bool TransactionGuard::run(const QString &statement)
     return true;
 }
 
-bool TransactionGuard::lockTable(const QString &table)
-{
-    const QString statement = SqlDialect::of(m_db).lockTable(table);
-    return statement.isEmpty() || run(statement);
-}
+// A statement Qt failed without an error ran on a closed connection, which
+// fromSqlError reports as lost.
+Result TransactionGuard::failed() const { return Result::fromSqlError(m_error); }
 
-bool TransactionGuard::commit()
+Result TransactionGuard::started() const { return m_active ? Result() : failed(); }
+
+Result TransactionGuard::lockTable(const QString &table)
 {
     if (!m_active)
-        return false;
+        return failed();
+    const QString statement = SqlDialect::of(m_db).lockTable(table);
+    return statement.isEmpty() || run(statement) ? Result() : failed();
+}
+
+Result TransactionGuard::commit()
+{
+    if (!m_active)
+        return failed();
     const bool ok = run(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
     if (!ok) {
+        const Result why = failed();
         rollback();
-        return false;
+        return why;
     }
     m_active = false;
     --depths()[m_db.connectionName()];
-    return true;
+    return {};
 }
 
 void TransactionGuard::rollback()

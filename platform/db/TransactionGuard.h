@@ -1,7 +1,11 @@
 #pragma once
 // RAII transaction: begins in the constructor, rolls back in the destructor
 // unless commit() succeeded. Nested guards use savepoints. A Snapshot guard
-// reads one state of the database and writes temporary tables only.
+// reads one state of the database and writes temporary tables only. Every
+// step answers with a Result; a guard that could not begin fails them all
+// with the reason it could not.
+#include "platform/db/DbError.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -17,14 +21,16 @@ public:
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
     bool isActive() const { return m_active; }
-    const QSqlError &error() const { return m_error; }
+    // Done while the transaction is open; otherwise why it is not.
+    Result started() const;
     // Serialises writers of the table until the end of the outermost transaction.
-    bool lockTable(const QString &table);
-    bool commit();
+    Result lockTable(const QString &table);
+    Result commit();
     void rollback();
 
 private:
     bool run(const QString &statement);
+    Result failed() const;
 
     QSqlDatabase m_db;
     QString m_savepoint;  // empty for the outermost guard

@@ -668,8 +668,7 @@ private slots:
         }
         upgraded = QSqlDatabase();
         f.server().close(QStringLiteral("upgraded"));
-        db::Result r;
-        f.server().open(QStringLiteral("old"), QStringLiteral("newer"), &r);
+        const db::Result r = f.server().open(QStringLiteral("old"), QStringLiteral("newer")).result();
         QVERIFY(!r);
         QVERIFY2(r.message().contains(QStringLiteral("版本")), qPrintable(r.message()));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("newer")));
@@ -785,8 +784,9 @@ private slots:
         QVERIFY(server->restore(QStringLiteral("ro"), Fixture::templateFile()));
         QVERIFY(disk.remountReadOnly());
         const QString text = QStringLiteral("数据文件夹 %1 是只读的，不能保存，请检查文件夹的权限！").arg(data);
-        db::Result r;
-        QVERIFY(!server->open(QStringLiteral("ro"), QStringLiteral("ro"), &r).isOpen());
+        const db::Expected<QSqlDatabase> opened = server->open(QStringLiteral("ro"), QStringLiteral("ro"));
+        QVERIFY(!opened->isOpen());
+        const db::Result r = opened.result();
         QCOMPARE(r.message(), text);
         QCOMPARE(r.kind(), db::ErrorKind::ReadOnly);
         for (const db::Result &refused : {server->restore(QStringLiteral("ro"), Fixture::templateFile()),
@@ -807,7 +807,7 @@ private slots:
         choice.dataDir = disk.path(QStringLiteral("data"));
         auto server = db::DbServer::fromChoice(choice);
         QVERIFY(server->restore(QStringLiteral("full"), Fixture::templateFile()));
-        QSqlDatabase d = server->open(QStringLiteral("full"), QStringLiteral("full"));
+        QSqlDatabase d = server->open(QStringLiteral("full"), QStringLiteral("full")).value();
         QVERIFY(insertOperator(d, 1, QStringLiteral("kept")));
         disk.fill();
         db::Result r;
@@ -822,8 +822,8 @@ private slots:
                 if (!q.exec())
                     r = db::Result::fromSqlError(q.lastError());
             }
-            if (r && !tx.commit())
-                r = db::Result::fromSqlError(tx.error());
+            if (r)
+                r = tx.commit();
         }
         QVERIFY2(!r, "the disk never filled");
         QCOMPARE(r.kind(), db::ErrorKind::StorageFull);
@@ -832,7 +832,7 @@ private slots:
         server->close(QStringLiteral("full"));
         const db::Result restored = server->restore(QStringLiteral("full"), Fixture::templateFile());
         QCOMPARE(restored.message(), text);
-        QSqlDatabase again = server->open(QStringLiteral("full"), QStringLiteral("again"));
+        QSqlDatabase again = server->open(QStringLiteral("full"), QStringLiteral("again")).value();
         QCOMPARE(operatorNames(again), QStringList{QStringLiteral("kept")});
         again = QSqlDatabase();
         server->close(QStringLiteral("again"));
@@ -899,8 +899,9 @@ private slots:
             if (state == u"closed to clients" || state == u"renamed aside") {
                 // While the restore still runs, its lock on the name makes clients wait, then tells them why.
                 run(QStringLiteral("SELECT pg_advisory_lock(hashtext('durora:%1'))").arg(live));
-                db::Result said;
-                QVERIFY(!f.server().open(QStringLiteral("swap"), QStringLiteral("during"), &said).isOpen());
+                const db::Expected<QSqlDatabase> during = f.server().open(QStringLiteral("swap"), QStringLiteral("during"));
+                QVERIFY(!during->isOpen());
+                const db::Result said = during.result();
                 QCOMPARE(said.message(), QStringLiteral("数据库正在恢复或删除，请稍后再试！"));
                 QSqlDatabase::removeDatabase(QStringLiteral("during"));
             }
@@ -949,7 +950,9 @@ static int runWriter()
 {
     const auto server = db::DbServer::fromChoice(Settings().server());
     db::Result r;
-    QSqlDatabase d = server->open(qEnvironmentVariable("DURORA_TEST_WRITER"), QStringLiteral("writer"), &r);
+    const db::Expected<QSqlDatabase> dOpened = server->open(qEnvironmentVariable("DURORA_TEST_WRITER"), QStringLiteral("writer"));
+    r = dOpened.result();
+    QSqlDatabase d = *dOpened;
     if (!r) {
         std::printf("%s\n", r.message().toUtf8().constData());
         return 0;

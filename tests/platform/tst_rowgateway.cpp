@@ -30,8 +30,8 @@ private slots:
         changed[3] = QStringLiteral("深蓝");
         QVERIFY(colours.update(b, changed).ok());
         int affected = -1;
-        QVERIFY(colours.updateWhere({{QStringLiteral("color"), QStringLiteral("粉")}}, QStringLiteral("colorNo"),
-                                    QStringLiteral("01"), &affected).ok());
+        QVERIFY(colours.updateWhere({{QStringLiteral("color"), QStringLiteral("粉")}}, {{QStringLiteral("colorNo"), QStringLiteral("01")}},
+                                    &affected).ok());
         QCOMPARE(affected, 1);
 
         QList<QVariantList> rows;
@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(dup.kind(), db::ErrorKind::KeyViolation);
 
         QVERIFY(colours.remove(rows.at(0)).ok());
-        QVERIFY(colours.removeWhere(QStringLiteral("colorNo"), QStringLiteral("02"), &affected).ok());
+        QVERIFY(colours.removeWhere({{QStringLiteral("colorNo"), QStringLiteral("02")}}, &affected).ok());
         QCOMPARE(affected, 1);
         QVERIFY(colours.select(&rows).ok());
         QVERIFY(rows.isEmpty());
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(rows.size(), refusal.isEmpty() ? 1 : 0);
         if (refusal.isEmpty()) {
             const db::Result updated = operators.updateWhere({{QStringLiteral("clientname"), name + u'x'}},
-                                                             QStringLiteral("clientid"), 1);
+                                                             {{QStringLiteral("clientid"), 1}});
             QVERIFY(updated.isRefused());
         }
     }

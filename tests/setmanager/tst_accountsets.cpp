@@ -34,7 +34,8 @@ NewAccountSet newSet(const QString &code, const QString &name = QStringLiteral("
 QStringList codes(AccountSets &sets)
 {
     QStringList out;
-    for (const AccountRow &row : sets.list())
+    const QList<AccountRow> rows = *sets.list();
+    for (const AccountRow &row : rows)
         out << row.code;
     return out;
 }
@@ -129,7 +130,7 @@ private slots:
         const db::Result created = sets.create(set);
         QVERIFY2(created, qPrintable(created.message()));
         QVERIFY(sets.databaseExists(QStringLiteral("Abc01")));
-        const QList<AccountRow> rows = sets.list();
+        const QList<AccountRow> rows = *sets.list();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().id, qint64(1));
         QCOMPARE(rows.first().code, QStringLiteral("Abc01"));
@@ -173,7 +174,8 @@ private slots:
         QVERIFY(sets.remove(QStringLiteral("AAA")));
         QVERIFY(sets.create(newSet(QStringLiteral("CCC"))));
         QList<qint64> ids;
-        for (const AccountRow &row : sets.list())
+        const QList<AccountRow> rows = *sets.list();
+        for (const AccountRow &row : rows)
             ids << row.id;
         QCOMPARE(ids, (QList<qint64>{2, 3}));
     }
@@ -264,7 +266,7 @@ private slots:
         QVERIFY(!r);
         QVERIFY(!r.message().isEmpty());
         QVERIFY(!sets.databaseExists(QStringLiteral("LOST")));
-        QVERIFY(sets.list().isEmpty());
+        QVERIFY(sets.list()->isEmpty());
     }
 
     void cycleOfBackupRestoreAndDelete_data() { testing::addBackendRows(); }

@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(said(prompt), QStringList{message});
         QCOMPARE(shown(w), create);
         QCOMPARE(boxText(create, "codeEdit"), codeAfter);
-        QCOMPARE(AccountSets(f.choice()).list().size(), 1);
+        QCOMPARE(AccountSets(f.choice()).list()->size(), 1);
         QCOMPARE(f.server().databases(), (QStringList{"TAKEN", "system"}));
     }
 
@@ -521,7 +521,7 @@ private slots:
         QCOMPARE(said(prompt), QStringList{QStringLiteral("警告|该操作将删除现有数据库，确认删除吗？")});
         QCOMPARE(prompt.entries().first().kind, Prompt::Kind::WarningYesNo);
         QVERIFY(sets.databaseExists(QStringLiteral("Second")));
-        QCOMPARE(sets.list().size(), 2);
+        QCOMPARE(sets.list()->size(), 2);
         QCOMPARE(buttonText(remove, "cancelButton"), QStringLiteral("取消"));
 
         prompt.clear();
@@ -530,7 +530,7 @@ private slots:
         QCOMPARE(said(prompt), (QStringList{QStringLiteral("警告|该操作将删除现有数据库，确认删除吗？"), info("数据库删除成功！")}));
         QVERIFY(!sets.databaseExists(QStringLiteral("Second")));
         QVERIFY(sets.databaseExists(QStringLiteral("First")));
-        QCOMPARE(sets.list().size(), 1);
+        QCOMPARE(sets.list()->size(), 1);
         // No file of the deleted set stays behind, its lock file included.
         if (backend == u"sqlite")
             QCOMPARE(QDir(f.choice().dataDir).entryList({QStringLiteral("Second.*")}, QDir::Files), QStringList());
@@ -555,7 +555,7 @@ private slots:
         QCOMPARE(prompt.entries().size(), 2);
         QCOMPARE(prompt.entries().last().kind, Prompt::Kind::Error);
         QVERIFY(sets.databaseExists(QStringLiteral("Busy")));
-        QCOMPARE(sets.list().size(), 1);
+        QCOMPARE(sets.list()->size(), 1);
         QVERIFY(child<QPushButton>(remove, "nextButton")->isEnabled());
     }
 
@@ -703,7 +703,7 @@ private slots:
         QCOMPARE(operators(sets.server(), QStringLiteral("Shop")), QStringList{"admin"});
         QVERIFY(!child<QPushButton>(restore, "nextButton")->isEnabled());
         QCOMPARE(buttonText(restore, "cancelButton"), QStringLiteral("完成"));
-        QCOMPARE(sets.list().size(), 1);
+        QCOMPARE(sets.list()->size(), 1);
     }
 
     void restoreOntoADroppedSetRecreatesItWithoutAsking_data() { testing::addBackendRows(); }

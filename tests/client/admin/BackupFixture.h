@@ -47,7 +47,7 @@ struct BackupFixture {
     {
         std::optional<OperatorSession> session;
         {
-            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("login"));
+            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("login")).value();
             session = LoginService::check(d, QStringLiteral("老板"), QStringLiteral("secret1")).session;
         }
         fixture.server().close(QStringLiteral("login"));
@@ -60,7 +60,7 @@ struct BackupFixture {
     {
         TableRows out;
         {
-            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("snapshot"));
+            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("snapshot")).value();
             for (const schema::Table &t : schema::accountSet().tables) {
                 QList<QVariantList> rows;
                 if (db::Result r = db::RowGateway(d, t).select(&rows); !r)
@@ -76,7 +76,7 @@ struct BackupFixture {
     {
         int n = 0;
         {
-            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("count"));
+            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("count")).value();
             QSqlQuery q(d);
             if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::SqlDialect::quote(table))) || !q.next())
                 qFatal("%s: %s", qPrintable(table), qPrintable(q.lastError().text()));
@@ -89,7 +89,7 @@ struct BackupFixture {
     void exec(const QString &sql, const QVariantList &binds = {})
     {
         {
-            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("change"));
+            QSqlDatabase d = fixture.server().open(QStringLiteral("acct"), QStringLiteral("change")).value();
             QSqlQuery q(d);
             q.prepare(sql);
             for (const QVariant &b : binds)

@@ -20,7 +20,9 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<db::DbServer> server = db::DbServer::fromChoice(Settings().server());
     db::Result r;
-    QSqlDatabase d = server->open(args.first(), QStringLiteral("generator"), &r);
+    const db::Expected<QSqlDatabase> dOpened = server->open(args.first(), QStringLiteral("generator"));
+    r = dOpened.result();
+    QSqlDatabase d = *dOpened;
     if (!r) {
         std::fprintf(stderr, "open: %s\n", qPrintable(r.message()));
         return 1;

@@ -25,7 +25,9 @@ int saveReceipts(const QString &database)
 {
     db::Result r;
     auto server = db::DbServer::fromChoice(Settings().server());
-    QSqlDatabase d = server->open(database, QStringLiteral("second"), &r);
+    const db::Expected<QSqlDatabase> dOpened = server->open(database, QStringLiteral("second"));
+    r = dOpened.result();
+    QSqlDatabase d = *dOpened;
     if (!r) {
         qWarning("open: %s", qPrintable(r.message()));
         return 2;
@@ -52,9 +54,8 @@ private slots:
     {
         QFETCH(QString, backend);
         DocumentFixture f(backend);
-        db::Result error;
-        auto first = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()), &error);
-        QVERIFY2(first, qPrintable(error.message()));
+        auto first = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()));
+        QVERIFY2(first, qPrintable(first.result().message()));
         QCOMPARE(first->no, QStringLiteral("00000001"));
         QCOMPARE(first->code, 1);
         QCOMPARE(first->id, 1);
@@ -108,9 +109,8 @@ private slots:
         f.setCounter("purchaseno_1", 41);
         // A return does not count as a receipt.
         f.saveDocument(purchaseReturn(), {DocumentFixture::line("A001", "01", {1})});
-        db::Result error;
-        auto next = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()), &error);
-        QVERIFY2(next, qPrintable(error.message()));
+        auto next = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()));
+        QVERIFY2(next, qPrintable(next.result().message()));
         QCOMPARE(next->no, expected);
         const qint64 id = f.saveDocument(receipt(), {DocumentFixture::line("A001", "01", {1})});
         QCOMPARE(f.value("purchase", "no", "purchaseid", id).toString(), expected);
@@ -124,9 +124,8 @@ private slots:
         QFETCH(QString, backend);
         DocumentFixture f(backend);
         QSqlDatabase other = f.fixture.connect(QStringLiteral("docs"), QStringLiteral("other"));
-        db::Result error;
-        const auto shownHere = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()), &error);
-        const auto shownThere = DocumentNumbering::proposal(other, DocumentNumbering::of(receipt()), &error);
+        const auto shownHere = DocumentNumbering::proposal(f.db, DocumentNumbering::of(receipt()));
+        const auto shownThere = DocumentNumbering::proposal(other, DocumentNumbering::of(receipt()));
         QCOMPARE(shownHere->no, shownThere->no);
         qint64 draftHere = 0, draftThere = 0;
         QVERIFY(DocumentStore::startDraft(f.db, receipt(), f.auditor(), &draftHere));

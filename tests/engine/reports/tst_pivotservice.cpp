@@ -605,8 +605,7 @@ void PivotServiceTest::savesGoOnWhileARunReads()
         QSqlQuery l(clerk);
         const bool lines = header && l.exec(QStringLiteral("INSERT INTO \"stockdetail\" (\"stockid\", \"goodsid\", \"colorno\", "
                                                           "\"x_1\", \"quantity\") VALUES (3, 'A001', '01', 7, 7)"));
-        saved = lines && tx.commit() ? db::Result()
-                                     : db::Result::failure(tx.error().text() + q.lastError().text() + l.lastError().text());
+        saved = lines ? tx.commit() : db::Result::failure(q.lastError().text() + l.lastError().text());
         return true;
     });
     QVERIFY2(run.ok(), qPrintable(run.detail()));

@@ -167,7 +167,7 @@ private slots:
                     QSqlDatabase d;
                     {
                         QMutexLocker lock(&opening);
-                        d = f.fixture.server().open(QStringLiteral("acct"), name);
+                        d = f.fixture.server().open(QStringLiteral("acct"), name).value();
                     }
                     start.arrive_and_wait();
                     results[i] = LoginService::check(d, QStringLiteral("Admin"), QStringLiteral("guess%1").arg(i), t0);

@@ -410,7 +410,9 @@ static int settleWorker(const QStringList &args)
     const qint64 start = args.value(5).toLongLong();
     std::unique_ptr<db::DbServer> server = db::DbServer::fromChoice(Settings().server());
     db::Result error;
-    QSqlDatabase db = server->open(database, QStringLiteral("worker"), &error);
+    const db::Expected<QSqlDatabase> dbOpened = server->open(database, QStringLiteral("worker"));
+    error = dbOpened.result();
+    QSqlDatabase db = *dbOpened;
     if (!db.isOpen()) {
         qWarning("worker: %s", qPrintable(error.message()));
         return 2;
