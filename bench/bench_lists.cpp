@@ -314,9 +314,9 @@ int peakChild(const QString &side)
     } else {
         auto server = db::DbServer::fromChoice(Settings().server());
         db::Result r;
-        const db::Expected<QSqlDatabase> dOpened = server->open(Settings().dataSource(DataModule::DataSourceName).database, QStringLiteral("bare"));
+        db::Expected<QSqlDatabase> dOpened = server->open(Settings().dataSource(DataModule::DataSourceName).database, QStringLiteral("bare"));
         r = dOpened.result();
-        QSqlDatabase d = *dOpened;
+        QSqlDatabase d = dOpened.take();
         if (!r)
             die("open", r.message());
         BareList(d, false).open(true);

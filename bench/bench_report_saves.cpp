@@ -46,9 +46,9 @@ int reportLoop(int seconds)
 {
     auto server = db::DbServer::fromChoice(Settings().server());
     db::Result opened;
-    const db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("report"));
+    db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("report"));
     opened = dOpened.result();
-    QSqlDatabase d = *dOpened;
+    QSqlDatabase d = dOpened.take();
     if (!d.isOpen())
         die("report connection", opened);
     int runs = 0, failures = 0;
@@ -93,9 +93,9 @@ int main(int argc, char **argv)
     if (db::Result r = bench::restoreTemplate(*server, kSet); !r)
         die("restore template", r);
     db::Result opened;
-    const db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("clerk"));
+    db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("clerk"));
     opened = dOpened.result();
-    QSqlDatabase d = *dOpened;
+    QSqlDatabase d = dOpened.take();
     if (!d.isOpen())
         die("clerk connection", opened);
     if (db::Result r = bench::fillClerkMasterData(d); !r)

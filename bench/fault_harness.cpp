@@ -42,9 +42,9 @@ int runWorker()
     db::Result r;
     QSqlDatabase d;
     for (int attempt = 0; attempt < 100 && !d.isOpen(); ++attempt) {
-        const db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("worker"));
+        db::Expected<QSqlDatabase> dOpened = server->open(kSet, QStringLiteral("worker"));
         r = dOpened.result();
-        d = *dOpened;
+        d = dOpened.take();
         if (!d.isOpen())
             QThread::msleep(50);
     }

@@ -13,8 +13,8 @@ public:
     {
         static QAtomicInt counter;
         m_name = QStringLiteral("setkeeper-%1").arg(counter.fetchAndAddRelaxed(1));
-        const db::Expected<QSqlDatabase> opened = server.open(database, m_name);
-        m_db = *opened;
+        db::Expected<QSqlDatabase> opened = server.open(database, m_name);
+        m_db = opened.take();
         m_result = opened.result();
     }
     ~ServerConnection()

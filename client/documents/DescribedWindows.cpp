@@ -7,6 +7,6 @@ void registerDescribedWindows(const QList<DescribedWindow> &windows)
     for (const DescribedWindow &w : windows) {
         const DocumentDescription *d = w.description;
         WindowRegistry::add({QString::fromLatin1(w.item), d->windowName, w.needsSizeGroups,
-                             [d](QWidget *parent) -> BusinessWindow * { return new DocumentWindow(*d, parent); }});
+                             [d](DataModule *dm, QWidget *parent) -> BusinessWindow * { return new DocumentWindow(*d, dm, parent); }});
     }
 }

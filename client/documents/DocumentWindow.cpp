@@ -52,10 +52,9 @@ QString text(const QVariant &v) { return Dataset::valueText(v); }
 
 }  // namespace
 
-DocumentWindow::DocumentWindow(const DocumentDescription &description, QWidget *parent)
-    : BusinessWindow(description.windowName, description.caption, parent), m_d(description)
+DocumentWindow::DocumentWindow(const DocumentDescription &description, DataModule *dm, QWidget *parent)
+    : BusinessWindow(description.windowName, description.caption, parent), m_d(description), m_dm(dm)
 {
-    m_dm = DataModule::instance();
     m_header = m_dm->dataset(m_d.headerDataset);
     m_lines = m_dm->dataset(m_d.lineDataset);
     if (m_lines)

@@ -32,7 +32,7 @@ class DocumentWindow : public BusinessWindow {
 public:
     enum class Mode { Browsing, Adding, Editing };
 
-    DocumentWindow(const DocumentDescription &description, QWidget *parent = nullptr);
+    DocumentWindow(const DocumentDescription &description, DataModule *dm, QWidget *parent = nullptr);
     ~DocumentWindow() override;
 
     const DocumentDescription &description() const { return m_d; }

@@ -6,13 +6,14 @@
 #include <functional>
 
 class BusinessWindow;
+class DataModule;
 class QWidget;
 
 struct WindowEntry {
     QString menuId;        // navigation key, "100"; empty for a window no item opens ("TForm15")
     QString objectName;    // "TForm5"
     bool needsSizeGroups;  // opening refuses while no size group exists
-    std::function<BusinessWindow *(QWidget *parent)> create;
+    std::function<BusinessWindow *(DataModule *dm, QWidget *parent)> create;
 };
 
 namespace WindowRegistry {

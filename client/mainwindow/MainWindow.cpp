@@ -609,7 +609,7 @@ BusinessWindow *MainWindow::createWindow(const WindowEntry &entry)
 {
     if (!mayOpen(entry))
         return nullptr;
-    BusinessWindow *w = entry.create(this);
+    BusinessWindow *w = entry.create(&m_dm, this);
     if (w)
         w->setShell(this);
     return w;

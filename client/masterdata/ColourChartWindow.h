@@ -4,7 +4,7 @@
 // under its name "TForm15" without a navigation item, and can be made
 // directly:
 //
-//     auto *chart = new ColourChartWindow(DataModule::instance(), mainWindow);
+//     auto *chart = new ColourChartWindow(dm, mainWindow);
 //     chart->setWindowFlags(chart->windowFlags() | Qt::Dialog);
 //     chart->setWindowModality(Qt::ApplicationModal);
 //     chart->show();  // deletes itself when closed (Esc closes it)

@@ -1,5 +1,4 @@
 #include "client/masterdata/MasterDataWindows.h"
-#include "engine/data/DataModule.h"
 #include "client/frame/WindowRegistry.h"
 #include "client/masterdata/CategoryDescriptions.h"
 #include "client/masterdata/CategoryWindow.h"
@@ -11,16 +10,16 @@
 void registerMasterDataWindows()
 {
     WindowRegistry::add({QStringLiteral("100"), QStringLiteral("TForm5"), true,
-                         [](QWidget *parent) -> BusinessWindow * { return new GoodsWindow(DataModule::instance(), parent); }});
+                         [](DataModule *dm, QWidget *parent) -> BusinessWindow * { return new GoodsWindow(dm, parent); }});
     WindowRegistry::add({QStringLiteral("109"), QStringLiteral("TForm90"), false,
-                         [](QWidget *parent) -> BusinessWindow * { return new ImportWindow(DataModule::instance(), parent); }});
+                         [](DataModule *dm, QWidget *parent) -> BusinessWindow * { return new ImportWindow(dm, parent); }});
     WindowRegistry::add({QStringLiteral("106"), QStringLiteral("TForm10"), false,
-                         [](QWidget *parent) -> BusinessWindow * { return new SizeWindow(DataModule::instance(), parent); }});
+                         [](DataModule *dm, QWidget *parent) -> BusinessWindow * { return new SizeWindow(dm, parent); }});
     // The colour chart has no navigation item; the toolbar opens it by name.
     WindowRegistry::add({QString(), QStringLiteral("TForm15"), false,
-                         [](QWidget *parent) -> BusinessWindow * { return new ColourChartWindow(DataModule::instance(), parent); }});
+                         [](DataModule *dm, QWidget *parent) -> BusinessWindow * { return new ColourChartWindow(dm, parent); }});
     for (const CategoryDescription &d : CategoryDescriptions::all())
-        WindowRegistry::add({d.menuId, d.objectName, false, [d](QWidget *parent) -> BusinessWindow * {
-                                 return new CategoryWindow(DataModule::instance(), d, parent);
+        WindowRegistry::add({d.menuId, d.objectName, false, [d](DataModule *dm, QWidget *parent) -> BusinessWindow * {
+                                 return new CategoryWindow(dm, d, parent);
                              }});
 }

@@ -107,7 +107,7 @@ bool DrillDownList::open(int r)
         return false;
     const auto [menu, id] = target(r);
     const WindowEntry *entry = WindowRegistry::find(menu);
-    BusinessWindow *window = entry ? entry->create(nullptr) : nullptr;
+    BusinessWindow *window = entry ? entry->create(m_dm, nullptr) : nullptr;
     if (!window)
         return false;
     window->setAttribute(Qt::WA_DeleteOnClose);

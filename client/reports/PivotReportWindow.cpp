@@ -43,9 +43,8 @@ GridExportAction::Prepare exportHeading(const PivotReportWindow *w)
 }
 }  // namespace
 
-PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, QWidget *parent)
-    : BusinessWindow(description.objectName, description.caption, parent), m_d(description),
-      m_dm(DataModule::instance())
+PivotReportWindow::PivotReportWindow(const PivotReportDescription &description, DataModule *dm, QWidget *parent)
+    : BusinessWindow(description.objectName, description.caption, parent), m_d(description), m_dm(dm)
 {
     // The header criteria on one line, the goods box with the buttons on the
     // next, so both fit a screen 1280 pixels wide.

@@ -23,7 +23,7 @@ class QPrinter;
 class PivotReportWindow : public BusinessWindow {
     Q_OBJECT
 public:
-    PivotReportWindow(const PivotReportDescription &description, QWidget *parent = nullptr);
+    PivotReportWindow(const PivotReportDescription &description, DataModule *dm, QWidget *parent = nullptr);
 
     int commandNumber(ChildCommand command) const override;
     // The window takes the main window's client area (the screen on its own).

@@ -8,6 +8,6 @@ void registerReportWindows()
     for (const PivotReportDescription *d : {&PivotReportDescription::purchase(), &PivotReportDescription::sales(),
                                             &PivotReportDescription::inventory(), &PivotReportDescription::profit()}) {
         WindowRegistry::add({d->menuId, d->objectName, true,
-                             [d](QWidget *parent) -> BusinessWindow * { return new PivotReportWindow(*d, parent); }});
+                             [d](DataModule *dm, QWidget *parent) -> BusinessWindow * { return new PivotReportWindow(*d, dm, parent); }});
     }
 }

@@ -98,9 +98,9 @@ int ReportCommandLine::run(const QStringList &arguments, QIODevice *in, QIODevic
     if (!server->exists(code))
         return fail(QStringLiteral("帐套“%1”不存在").arg(code));
     db::Result opened;
-    const db::Expected<QSqlDatabase> databaseOpened = server->open(code, QString::fromLatin1(kConnection));
+    db::Expected<QSqlDatabase> databaseOpened = server->open(code, QString::fromLatin1(kConnection));
     opened = databaseOpened.result();
-    QSqlDatabase database = *databaseOpened;
+    QSqlDatabase database = databaseOpened.take();
     if (!database.isOpen())
         return fail(opened.message().isEmpty() ? QStringLiteral("无法连接帐套“%1”").arg(code) : opened.message());
     const auto closeAndReturn = [&](int exit) {

@@ -81,9 +81,9 @@ void AccountSetWindow::openList()
         return;
     }
     db::Result r;
-    const db::Expected<QSqlDatabase> dOpened = m_server->open(catalogue, DataSources::Catalogue);
+    db::Expected<QSqlDatabase> dOpened = m_server->open(catalogue, DataSources::Catalogue);
     r = dOpened.result();
-    QSqlDatabase d = *dOpened;
+    QSqlDatabase d = dOpened.take();
     if (!r) {
         Prompt::error(r.message(), this);
         return;

@@ -22,15 +22,6 @@ const QString kTable = QStringLiteral("barcode");
 
 const schema::Table &table() { return *schema::accountSet().table(kTable); }
 
-QSqlQuery *run(const QSqlDatabase &database, const QString &sql, const QVariantList &binds, db::Result *error)
-{
-    QSqlError e;
-    QSqlQuery *q = db::StatementCache::run(database, sql, binds, &e);
-    if (!q)
-        *error = db::Result::fromSqlError(e);
-    return q;
-}
-
 
 const QString kColumns = QStringLiteral("\"barcode\", \"goodsid\", \"colorno\", \"sizeno\", \"labelflag\", \"generated\"");
 
@@ -62,15 +53,16 @@ struct GoodsPieces {
 
 db::Result piecesOf(QSqlDatabase database, const QString &goodsId, GoodsPieces *pieces)
 {
-    db::Result error;
-    QSqlQuery *q = run(database, QStringLiteral("SELECT COUNT(*) FROM \"货品\" WHERE \"goodsid\" = ?"), {goodsId}, &error);
-    if (!q)
-        return error;
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(database, QStringLiteral("SELECT COUNT(*) FROM \"货品\" WHERE \"goodsid\" = ?"), {goodsId});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     pieces->exists = q->next() && q->value(0).toLongLong() > 0;
     q->finish();
-    q = run(database, QStringLiteral("SELECT \"colorNo\" FROM \"货品颜色\" WHERE \"goodsid\" = ? ORDER BY \"no\""), {goodsId}, &error);
-    if (!q)
-        return error;
+    const db::Expected<QSqlQuery *> ranAgain = db::StatementCache::run(database, QStringLiteral("SELECT \"colorNo\" FROM \"货品颜色\" WHERE \"goodsid\" = ? ORDER BY \"no\""), {goodsId});
+    if (!ranAgain)
+        return ranAgain.result();
+    q = *ranAgain;
     while (q->next())
         pieces->colours << q->value(0).toString();
     q->finish();
@@ -104,10 +96,10 @@ db::Result BarcodeService::insert(const Entry &e)
 db::Result BarcodeService::existing(const QString &code, std::optional<Entry> *entry)
 {
     entry->reset();
-    db::Result error;
-    QSqlQuery *q = run(m_db, QStringLiteral("SELECT %1 FROM \"barcode\" WHERE \"barcode\" = ?").arg(kColumns), {code}, &error);
-    if (!q)
-        return error;
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, QStringLiteral("SELECT %1 FROM \"barcode\" WHERE \"barcode\" = ?").arg(kColumns), {code});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     if (q->next()) {
         Entry e = entryOf(*q, SqlDialect::of(m_db));
         q->finish();
@@ -143,19 +135,20 @@ db::Result BarcodeService::generate(const OperatorSession &by, const QString &go
     if (pieces.sizes.isEmpty())
         return db::Result::refused(QStringLiteral("货品%1没有尺码，不能生成条码！").arg(goodsId));
 
-    db::Result error;
     QSet<QString> coded;
-    QSqlQuery *q = run(m_db, QStringLiteral("SELECT \"colorno\", \"sizeno\" FROM \"barcode\" WHERE \"goodsid\" = ?"), {goodsId}, &error);
-    if (!q)
-        return error;
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, QStringLiteral("SELECT \"colorno\", \"sizeno\" FROM \"barcode\" WHERE \"goodsid\" = ?"), {goodsId});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     while (q->next())
         coded.insert(q->value(0).toString() + u'\n' + q->value(1).toString());
     q->finish();
     const SqlDialect &dialect = SqlDialect::of(m_db);
-    q = run(m_db, QStringLiteral("SELECT MAX(\"barcode\") FROM \"barcode\" WHERE \"generated\" = ?"),
-            {dialect.toDb(true, schema::ColumnType::Bool)}, &error);
-    if (!q)
-        return error;
+    const db::Expected<QSqlQuery *> ranAgain = db::StatementCache::run(m_db, QStringLiteral("SELECT MAX(\"barcode\") FROM \"barcode\" WHERE \"generated\" = ?"),
+            {dialect.toDb(true, schema::ColumnType::Bool)});
+    if (!ranAgain)
+        return ranAgain.result();
+    q = *ranAgain;
     qint64 serial = q->next() ? BarcodeFormat::inStoreSerial(q->value(0).toString()) : 0;
     q->finish();
 
@@ -258,14 +251,14 @@ db::Result BarcodeService::remove(const OperatorSession &by, const QString &code
     if (db::Result r = db::RowGateway(m_db, table()).removeWhere({{QStringLiteral("barcode"), code}}); !r)
         return r;
     if (e->forLabels) {
-        db::Result error;
         // The piece's labels go on with its first remaining code.
         const QVariant size = SqlDialect::of(m_db).toDb(e->sizeNo, schema::ColumnType::Integer);
-        QSqlQuery *q = run(m_db,
+        const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db,
                            QStringLiteral("SELECT MIN(\"barcode\") FROM \"barcode\" WHERE \"goodsid\" = ? AND \"colorno\" = ? AND \"sizeno\" = ?"),
-                           {e->goodsId, e->colourNo, size}, &error);
-        if (!q)
-            return error;
+                           {e->goodsId, e->colourNo, size});
+        if (!ran)
+            return ran.result();
+        QSqlQuery *q = *ran;
         const QString next = q->next() ? q->value(0).toString() : QString();
         q->finish();
         if (!next.isEmpty())
@@ -281,12 +274,12 @@ db::Result BarcodeService::codesOf(const QString &goodsId, QList<Entry> *entries
     QStringList sizes;
     if (db::Result r = SizeHeadings::goodsSizes(m_db, goodsId, &sizes); !r)
         return r;
-    db::Result error;
-    QSqlQuery *q = run(m_db,
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db,
                        QStringLiteral("SELECT %1 FROM \"barcode\" WHERE \"goodsid\" = ? ORDER BY \"colorno\", \"sizeno\", \"barcode\"").arg(kColumns),
-                       {goodsId}, &error);
-    if (!q)
-        return error;
+                       {goodsId});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     const SqlDialect &dialect = SqlDialect::of(m_db);
     while (q->next()) {
         Entry e = entryOf(*q, dialect);
@@ -319,14 +312,14 @@ db::Result BarcodeService::labelCode(const QString &goodsId, const QString &colo
 {
     code->clear();
     const SqlDialect &dialect = SqlDialect::of(m_db);
-    db::Result error;
-    QSqlQuery *q = run(m_db,
-                       QStringLiteral("SELECT \"barcode\" FROM \"barcode\" WHERE \"goodsid\" = ? AND \"colorno\" = ? AND \"sizeno\" = ? "
-                                      "AND \"labelflag\" = ?"),
-                       {goodsId, colourNo, dialect.toDb(sizeNo, schema::ColumnType::Integer), dialect.toDb(true, schema::ColumnType::Bool)},
-                       &error);
-    if (!q)
-        return error;
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(
+        m_db,
+        QStringLiteral("SELECT \"barcode\" FROM \"barcode\" WHERE \"goodsid\" = ? AND \"colorno\" = ? AND \"sizeno\" = ? "
+                       "AND \"labelflag\" = ?"),
+        {goodsId, colourNo, dialect.toDb(sizeNo, schema::ColumnType::Integer), dialect.toDb(true, schema::ColumnType::Bool)});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     if (q->next())
         *code = q->value(0).toString();
     q->finish();

@@ -52,10 +52,10 @@ db::Result DataModule::connectAccountSet()
     Settings settings;
     const DataSource source = settings.dataSource(DataSourceName);
     m_server = db::DbServer::fromChoice(settings.server());
-    const db::Expected<QSqlDatabase> opened = m_server->open(source.database, ConnectionName);
+    db::Expected<QSqlDatabase> opened = m_server->open(source.database, ConnectionName);
     if (!opened)
         return opened.result();
-    const QSqlDatabase d = *opened;
+    const QSqlDatabase d = opened.take();
     m_counter = std::make_unique<ListCounter>(ConnectionName);
     for (Dataset *ds : std::as_const(m_datasets)) {
         ds->setConnection(d);

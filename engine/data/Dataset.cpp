@@ -226,12 +226,12 @@ static QString whereClause(const QString &where, const QString &more = {})
 Dataset::Row Dataset::readRow(const QString &sql, const QVariantList &binds, bool *found) const
 {
     *found = false;
-    QSqlError error;
-    QSqlQuery *q = db::StatementCache::run(m_db, sql, binds, &error);
-    if (!q) {
-        const_cast<Dataset *>(this)->m_lastError = db::Result::fromSqlError(error);
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, sql, binds);
+    if (!ran) {
+        const_cast<Dataset *>(this)->m_lastError = ran.result();
         return {};
     }
+    QSqlQuery *q = *ran;
     Row row;
     if (q->next()) {
         *found = true;
@@ -293,10 +293,10 @@ bool Dataset::readAll()
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name))
                         + whereClause(m_where) + orderBy(false);
-    QSqlError error;
-    QSqlQuery *q = db::StatementCache::run(m_db, sql, m_whereBinds, &error);
-    if (!q)
-        return fail(db::Result::fromSqlError(error));
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, sql, m_whereBinds);
+    if (!ran)
+        return fail(ran.result());
+    QSqlQuery *q = *ran;
     const SqlDialect &dialect = SqlDialect::of(m_db);
     const int n = m_table.columns.size();
     while (q->next()) {
@@ -357,12 +357,12 @@ bool Dataset::readPage(int offset, int limit, bool reverse, QVector<Row> *rows) 
                         + whereClause(m_where) + orderBy(reverse) + QStringLiteral(" LIMIT %1 OFFSET ?").arg(m_pageSize + 1);
     QVariantList binds = m_whereBinds;
     binds << qlonglong(offset);
-    QSqlError error;
-    QSqlQuery *q = db::StatementCache::run(m_db, sql, binds, &error);
-    if (!q) {
-        const_cast<Dataset *>(this)->m_lastError = db::Result::fromSqlError(error);
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, sql, binds);
+    if (!ran) {
+        const_cast<Dataset *>(this)->m_lastError = ran.result();
         return false;
     }
+    QSqlQuery *q = *ran;
     const SqlDialect &dialect = SqlDialect::of(m_db);
     const int n = m_table.columns.size();
     rows->reserve(limit);
@@ -475,10 +475,10 @@ QString Dataset::aggregateSql(QList<int> *positions) const
 
 bool Dataset::aggregateHere(QVariantList *values, QList<int> *positions)
 {
-    QSqlError error;
-    QSqlQuery *q = db::StatementCache::run(m_db, aggregateSql(positions), m_whereBinds, &error);
-    if (!q)
-        return fail(db::Result::fromSqlError(error));
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, aggregateSql(positions), m_whereBinds);
+    if (!ran)
+        return fail(ran.result());
+    QSqlQuery *q = *ran;
     if (!q->next()) {
         q->finish();
         return fail(db::Result::fromSqlError(q->lastError()));

@@ -28,10 +28,10 @@ db::Result sum(QSqlDatabase database, const QString &table, const QString &sign,
                             .arg(dialect.moneyUnitsSum(SqlDialect::quote(amountColumn->name),
                                                        signColumn ? SqlDialect::quote(signColumn->name) : QStringLiteral("1")),
                                  SqlDialect::quote(t->name), SqlDialect::quote(partnerColumn->name));
-    QSqlError error;
-    QSqlQuery *q = db::StatementCache::run(database, sql, {dialect.toDb(partner, partnerColumn->type)}, &error);
-    if (!q)
-        return db::Result::fromSqlError(error);
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(database, sql, {dialect.toDb(partner, partnerColumn->type)});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     const Money total = q->next() ? Money::fromUnits(q->value(0).toLongLong()) : Money();
     q->finish();
     *out = total;

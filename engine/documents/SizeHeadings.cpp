@@ -7,28 +7,19 @@
 
 namespace {
 
-QSqlQuery *run(const QSqlDatabase &database, const QString &sql, const QVariantList &binds, db::Result *error)
-{
-    QSqlError e;
-    QSqlQuery *q = db::StatementCache::run(database, sql, binds, &e);
-    if (!q)
-        *error = db::Result::fromSqlError(e);
-    return q;
-}
-
 }  // namespace
 
 db::Result SizeHeadings::stackedTitles(const QSqlDatabase &database, QStringList *titles, int *groups)
 {
-    db::Result error;
     // Every group, also one without sizes, takes a line.
-    QSqlQuery *q = run(database,
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(database,
                        QStringLiteral("SELECT g.\"SizeGroup\", s.\"no\", s.\"size\" FROM \"Sizegroup\" g "
                                       "LEFT JOIN \"sizegrooupsize\" s ON s.\"Sizegroup\" = g.\"SizeGroup\" "
                                       "ORDER BY g.\"SizeGroup\", s.\"size\""),
-                       {}, &error);
-    if (!q)
-        return error;
+                       {});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     QList<QStringList> lines;  // per group, eight sizes
     QString group;
     bool first = true;
@@ -60,15 +51,15 @@ db::Result SizeHeadings::goodsSizes(const QSqlDatabase &database, const QString 
     sizes->clear();
     if (goodsId.isEmpty())
         return {};
-    db::Result error;
-    QSqlQuery *q = run(database,
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(database,
                        QStringLiteral("SELECT t.\"size\" FROM \"货品\" g "
                                       "JOIN \"GoodsType\" gt ON gt.\"GoodType\" = g.\"goodstype\" "
                                       "JOIN \"GoodTypesize\" t ON t.\"goodstype\" = gt.\"GoodType\" "
                                       "WHERE g.\"goodsid\" = ? ORDER BY t.\"seq\""),
-                       {goodsId}, &error);
-    if (!q)
-        return error;
+                       {goodsId});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     while (q->next())
         *sizes << q->value(0).toString();
     q->finish();
@@ -77,10 +68,10 @@ db::Result SizeHeadings::goodsSizes(const QSqlDatabase &database, const QString 
 
 db::Result SizeHeadings::widestGroup(const QSqlDatabase &database, int *sizes)
 {
-    db::Result error;
-    QSqlQuery *q = run(database, QStringLiteral("SELECT MAX(\"no\") FROM \"sizegrooupsize\""), {}, &error);
-    if (!q)
-        return error;
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(database, QStringLiteral("SELECT MAX(\"no\") FROM \"sizegrooupsize\""), {});
+    if (!ran)
+        return ran.result();
+    QSqlQuery *q = *ran;
     *sizes = q->next() && !q->value(0).isNull() ? qBound(0, q->value(0).toInt(), Columns) : 0;
     q->finish();
     return {};

@@ -26,15 +26,6 @@ QString noteCondition(bool oneWarehouse)
     return oneWarehouse ? QStringLiteral("h.\"auditflag\" = ? AND h.\"warehouse\" = ?") : QStringLiteral("h.\"auditflag\" = ?");
 }
 
-QSqlQuery *run(const QSqlDatabase &database, const QString &sql, const QVariantList &binds, db::Result *error)
-{
-    QSqlError e;
-    QSqlQuery *query = db::StatementCache::run(database, sql, binds, &e);
-    if (!query)
-        *error = db::Result::fromSqlError(e);
-    return query;
-}
-
 void readSizes(const QSqlQuery &query, int first, StockOnHandQuery::Sizes *sizes)
 {
     for (int k = 0; k < schema::SizeColumns::count; ++k)
@@ -63,10 +54,10 @@ db::Result StockOnHandQuery::sizes(const QSqlDatabase &database, const QString &
                                    const QString &warehouse, Sizes *sizes)
 {
     sizes->fill(0);
-    db::Result error;
-    QSqlQuery *query = run(database, statement(!warehouse.isEmpty()), binds(database, goods, colour, warehouse), &error);
-    if (!query)
-        return error;
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(database, statement(!warehouse.isEmpty()), binds(database, goods, colour, warehouse));
+    if (!ran)
+        return ran.result();
+    QSqlQuery *query = *ran;
     if (query->next())
         readSizes(*query, 0, sizes);
     query->finish();
@@ -86,10 +77,10 @@ db::Result StockOnHandQuery::ofLines(const QSqlDatabase &database, const QString
     QVariantList values{id, SqlDialect::of(database).toDb(true, schema::ColumnType::Bool)};
     if (!warehouse.isEmpty())
         values << warehouse;
-    db::Result error;
-    QSqlQuery *query = run(database, sql, values, &error);
-    if (!query)
-        return error;
+    const db::Expected<QSqlQuery *> ran = db::StatementCache::run(database, sql, values);
+    if (!ran)
+        return ran.result();
+    QSqlQuery *query = *ran;
     while (query->next()) {
         Sizes sizes;
         readSizes(*query, 2, &sizes);

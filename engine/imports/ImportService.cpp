@@ -49,15 +49,6 @@ namespace {
 
 const QString kOpeningStock = QStringLiteral("初始库存");
 
-QSqlQuery *run(const QSqlDatabase &database, const QString &sql, const QVariantList &binds, db::Result *error)
-{
-    QSqlError e;
-    QSqlQuery *q = db::StatementCache::run(database, sql, binds, &e);
-    if (!q)
-        *error = db::Result::fromSqlError(e);
-    return q;
-}
-
 // The stored name of a column, as SQL must quote it.
 QString stored(const QString &table, const QString &column)
 {
@@ -96,19 +87,23 @@ public:
     {
     }
 
-    ImportPlan make(db::Result *error)
+    // Fails only when the database does; a file that cannot be read as the
+    // kind leaves its refusal in the plan.
+    db::Result make()
     {
         m_plan.encoding = m_file.encoding;
-        if (!mapColumns(error) || !error->ok())
-            return m_plan;
-        if (!load(error))
-            return m_plan;
+        if (db::Result r = mapColumns(); !r)
+            return r.isRefused() ? db::Result() : r;
+        if (db::Result r = load(); !r)
+            return r;
         QHash<QString, int> keys;  // key -> line, for duplicates in the file
         QHash<QString, QHash<QString, int>> uniques;
         for (const CsvRecord &record : m_file.records)
             m_plan.rows << checkRecord(record, keys, uniques);
-        return m_plan;
+        return {};
     }
+
+    const ImportPlan &plan() const { return m_plan; }
 
     const QList<QVariantMap> &values() const { return m_values; }
     const QList<QStringList> &colours() const { return m_colours; }
@@ -117,15 +112,13 @@ public:
     const QHash<QString, QString> &colourNames() const { return m_colourNames; }
 
 private:
-    bool mapColumns(db::Result *error)
+    db::Result mapColumns()
     {
         if (m_kind.target == ImportKind::Target::OpeningStock) {
-            db::Result e;
-            QSqlQuery *q = run(m_db, QStringLiteral("SELECT DISTINCT \"size\" FROM \"GoodTypesize\""), {}, &e);
-            if (!q) {
-                *error = e;
-                return false;
-            }
+            const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, QStringLiteral("SELECT DISTINCT \"size\" FROM \"GoodTypesize\""), {});
+            if (!ran)
+                return ran.result();
+            QSqlQuery *q = *ran;
             while (q->next())
                 m_sizeNames << q->value(0).toString();
             q->finish();
@@ -162,7 +155,7 @@ private:
                 return refuse(QStringLiteral("缺少“%1”列！").arg(f && !f->captions.isEmpty() ? f->captions.first() : required));
             }
         }
-        return true;
+        return {};
     }
 
     bool columnHoldsData(int index) const
@@ -181,66 +174,60 @@ private:
         return nullptr;
     }
 
-    bool refuse(const QString &text)
+    db::Result refuse(const QString &text)
     {
         m_plan.refusal = text;
-        return false;
-    }
-
-    bool fail(const db::Result &r, db::Result *error)
-    {
-        *error = r;
-        return false;
+        return db::Result::refused(text);
     }
 
     // A column of the database as a set of its values.
-    bool valuesOf(const QString &table, const QString &column, QSet<QString> *out, db::Result *error)
+    db::Result valuesOf(const QString &table, const QString &column, QSet<QString> *out)
     {
-        db::Result e;
-        QSqlQuery *q = run(m_db, QStringLiteral("SELECT %1 FROM %2").arg(stored(table, column), SqlDialect::quote(table)), {}, &e);
-        if (!q)
-            return fail(e, error);
+        const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, QStringLiteral("SELECT %1 FROM %2").arg(stored(table, column), SqlDialect::quote(table)), {});
+        if (!ran)
+            return ran.result();
+        QSqlQuery *q = *ran;
         while (q->next())
             out->insert(q->value(0).toString());
         q->finish();
-        return true;
+        return {};
     }
 
-    bool load(db::Result *error)
+    db::Result load()
     {
         for (const ImportReference &ref : m_kind.references)
-            if (!valuesOf(ref.table, ref.column, &m_known[ref.field], error))
-                return false;
+            if (db::Result r = valuesOf(ref.table, ref.column, &m_known[ref.field]); !r)
+                return r;
         if (m_table) {
             for (const QString &field : m_kind.uniqueFields) {
-                db::Result e;
-                QSqlQuery *q = run(m_db, QStringLiteral("SELECT %1, %2 FROM %3")
+                const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, QStringLiteral("SELECT %1, %2 FROM %3")
                                              .arg(stored(m_kind.table, field), stored(m_kind.table, m_kind.keyField), SqlDialect::quote(m_kind.table)),
-                                   {}, &e);
-                if (!q)
-                    return fail(e, error);
+                                   {});
+                if (!ran)
+                    return ran.result();
+                QSqlQuery *q = *ran;
                 while (q->next())
                     m_owners[field].insert(q->value(0).toString(), q->value(1).toString());
                 q->finish();
             }
-            if (!valuesOf(m_kind.table, m_kind.keyField, &m_existing, error))
-                return false;
+            if (db::Result r = valuesOf(m_kind.table, m_kind.keyField, &m_existing); !r)
+                return r;
         }
         if (m_kind.target == ImportKind::Target::GoodsWithColours) {
-            db::Result e;
-            QSqlQuery *q = run(m_db, QStringLiteral("SELECT \"colorNO\", \"color\" FROM \"colour\""), {}, &e);
-            if (!q)
-                return fail(e, error);
+            const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, QStringLiteral("SELECT \"colorNO\", \"color\" FROM \"colour\""), {});
+            if (!ran)
+                return ran.result();
+            QSqlQuery *q = *ran;
             while (q->next())
                 m_colourNames.insert(q->value(0).toString(), q->value(1).toString());
             q->finish();
         }
         if (m_kind.target == ImportKind::Target::OpeningStock)
-            return loadStock(error);
-        return true;
+            return loadStock();
+        return {};
     }
 
-    bool loadStock(db::Result *error)
+    db::Result loadStock()
     {
         int goodsColumn = -1;
         for (const MappedColumn &c : std::as_const(m_columns))
@@ -255,19 +242,20 @@ private:
                 continue;
             GoodsFacts facts;
             if (db::Result r = SizeHeadings::goodsSizes(m_db, id, &facts.sizes); !r)
-                return fail(r, error);
-            db::Result e;
-            QSqlQuery *q = run(m_db, QStringLiteral("SELECT \"colorNo\" FROM \"货品颜色\" WHERE \"goodsid\" = ?"), {id}, &e);
-            if (!q)
-                return fail(e, error);
+                return r;
+            const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, QStringLiteral("SELECT \"colorNo\" FROM \"货品颜色\" WHERE \"goodsid\" = ?"), {id});
+            if (!ran)
+                return ran.result();
+            QSqlQuery *q = *ran;
             while (q->next())
                 facts.colours.insert(q->value(0).toString());
             q->finish();
             const QStringList fields{"name", "modal", "unit", "brand", "kind", "parchasedprice"};
-            q = run(m_db, QStringLiteral("SELECT \"name\", \"modal\", \"unit\", \"brand\", \"kind\", \"parchasedprice\" FROM \"货品\" WHERE \"goodsid\" = ?"),
-                    {id}, &e);
-            if (!q)
-                return fail(e, error);
+            const db::Expected<QSqlQuery *> ranAgain = db::StatementCache::run(m_db, QStringLiteral("SELECT \"name\", \"modal\", \"unit\", \"brand\", \"kind\", \"parchasedprice\" FROM \"货品\" WHERE \"goodsid\" = ?"),
+                    {id});
+            if (!ranAgain)
+                return ranAgain.result();
+            q = *ranAgain;
             if (q->next())
                 for (int i = 0; i < fields.size(); ++i)
                     facts.values.insert(fields[i], dialect.fromDb(q->value(i), i == 5 ? ColumnType::Money : ColumnType::Text));
@@ -275,18 +263,18 @@ private:
             m_goods.insert(id, facts);
         }
         // The pieces whose opening stock an earlier import brought in already.
-        db::Result e;
-        QSqlQuery *q = run(m_db,
+        const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db,
                            QStringLiteral("SELECT h.\"warehouse\", d.\"goodsid\", d.\"colorno\" FROM \"stock\" h "
                                           "JOIN \"stockdetail\" d ON d.\"stockid\" = h.\"stockid\" "
                                           "WHERE h.\"type\" = ? AND h.\"direction\" = 1 AND h.\"auditflag\" = ?"),
-                           {kOpeningStock, dialect.toDb(true, ColumnType::Bool)}, &e);
-        if (!q)
-            return fail(e, error);
+                           {kOpeningStock, dialect.toDb(true, ColumnType::Bool)});
+        if (!ran)
+            return ran.result();
+        QSqlQuery *q = *ran;
         while (q->next())
             m_existing.insert(pieceKey(q->value(0).toString(), q->value(1).toString(), q->value(2).toString()));
         q->finish();
-        return true;
+        return {};
     }
 
     static QString pieceKey(const QString &warehouse, const QString &goods, const QString &colour)
@@ -632,10 +620,10 @@ private:
     db::Result addColours(const QString &goods, const QStringList &colours, const QHash<QString, QString> &names)
     {
         QSet<QString> have;
-        db::Result error;
-        QSqlQuery *q = run(m_db, QStringLiteral("SELECT \"colorNo\" FROM \"货品颜色\" WHERE \"goodsid\" = ?"), {goods}, &error);
-        if (!q)
-            return error;
+        const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, QStringLiteral("SELECT \"colorNo\" FROM \"货品颜色\" WHERE \"goodsid\" = ?"), {goods});
+        if (!ran)
+            return ran.result();
+        QSqlQuery *q = *ran;
         while (q->next())
             have.insert(q->value(0).toString());
         q->finish();
@@ -684,11 +672,11 @@ private:
 
 ImportPlan ImportService::plan(QSqlDatabase database, const ImportKind &kind, const CsvTable &file, const ImportOptions &options)
 {
-    db::Result error;
     Planner planner(database, kind, file, options);
-    ImportPlan plan = planner.make(&error);
-    if (!error)
-        plan.refusal = error.message();
+    const db::Result made = planner.make();
+    ImportPlan plan = planner.plan();
+    if (!made)
+        plan.refusal = made.message();
     return plan;
 }
 
@@ -708,11 +696,11 @@ db::Result ImportService::run(QSqlDatabase database, const OperatorSession &by, 
         return r;
     if (db::Result r = SessionRights::mayUse(database, by, rightItem()); !r)
         return r;
-    db::Result error;
     Planner planner(database, kind, file, options);
-    *plan = planner.make(&error);
-    if (!error)
-        return error;
+    const db::Result made = planner.make();
+    *plan = planner.plan();
+    if (!made)
+        return made;
     if (!plan->refusal.isEmpty())
         return db::Result::refused(plan->refusal);
     if (const int bad = plan->rowsWithProblems(); bad > 0)

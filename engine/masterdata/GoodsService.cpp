@@ -40,13 +40,13 @@ public:
         m_binds << (c ? m_dialect.toDb(value, c->type) : value);
         return *this;
     }
-    bool exec()
+    db::Result exec()
     {
-        m_query = db::StatementCache::run(m_db, m_sql, m_binds, &m_error);
-        return m_query != nullptr;
+        const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, m_sql, m_binds);
+        m_query = *ran;
+        return ran.result();
     }
     QSqlQuery &query() { return *m_query; }
-    db::Result error() const { return db::Result::fromSqlError(m_error); }
 
 private:
     QSqlDatabase m_db;
@@ -54,7 +54,6 @@ private:
     const SqlDialect &m_dialect;
     QVariantList m_binds;
     QSqlQuery *m_query = nullptr;
-    QSqlError m_error;
 };
 
 
@@ -98,8 +97,8 @@ db::Result GoodsService::copySizeGroup(const QString &goodsType, const QString &
     Statement sizes(m_db, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %5, %6")
                               .arg(q("sizeid"), q("size"), q("sizegrooupsize"), q("Sizegroup"), q("no"), q("size")));
     sizes.bind(QStringLiteral("sizegrooupsize"), QStringLiteral("Sizegroup"), sizeGroup);
-    if (!sizes.exec())
-        return sizes.error();
+    if (db::Result r = sizes.exec(); !r)
+        return r;
     QList<std::pair<QVariant, QVariant>> rows;
     while (sizes.query().next())
         rows.append({sizes.query().value(0), sizes.query().value(1)});
@@ -132,8 +131,10 @@ db::Result GoodsService::deleteGoodsType(const QString &goodsType)
 
     Statement goods(m_db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(q("货品"), q("goodstype")));
     goods.bind(QStringLiteral("货品"), QStringLiteral("goodstype"), goodsType);
-    if (!goods.exec() || !goods.query().next())
-        return goods.error();
+    if (db::Result r = goods.exec(); !r)
+        return r;
+    if (!goods.query().next())
+        return db::Result::fromSqlError(goods.query().lastError());
     if (goods.query().value(0).toLongLong() > 0)
         return db::Result::failure(referencedText());
 

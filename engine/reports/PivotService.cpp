@@ -7,6 +7,8 @@
 #include "schema/Schema.h"
 #include "schema/SizeColumns.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdlib>
@@ -82,22 +84,24 @@ public:
     }
 
     // One header: its lines are already one per goods and colour.
-    QString singleHeader(const QString &into) const
+    QString singleHeader() const
     {
         QStringList v = qualified(QStringLiteral("l"), goodsColumns());
         for (const QString &c : summed())
             v << QStringLiteral("l.%1 * h.%2").arg(q(c), q(QStringLiteral("direction")));
         v << qualified(QStringLiteral("l"), {QStringLiteral("brand"), QStringLiteral("kind")});
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 %4")
-            .arg(q(into), quotedList(lineTargets()), v.join(u", "),
-                 linesOfHeaders(QStringLiteral("h.%1 = ?").arg(q(m_f.headerKey))));
+        return QStringLiteral("SELECT %1 %2 ORDER BY l.%3, l.%4")
+            .arg(v.join(u", "), linesOfHeaders(QStringLiteral("h.%1 = ?").arg(q(m_f.headerKey))),
+                 q(QStringLiteral("goodsid")), q(QStringLiteral("colorno")));
     }
 
     // The signed sums per goods and colour straight from the selected lines,
     // each described by its line of the first header that holds it (the row
     // the stage-by-stage fill would have met first). The description is
-    // looked up by the lines' key, one probe per result row.
-    QString grouped(const QString &into) const
+    // looked up by the lines' key, one probe per result row. A plain query,
+    // not one that writes: the server may then share the grouping among
+    // parallel workers, as it would for any report query.
+    QString grouped() const
     {
         QStringList sums, picked;
         for (const QString &c : summed()) {
@@ -113,10 +117,9 @@ public:
         for (const QString &column : goodsColumns().mid(2))
             values << described(column);
         values << picked << described(QStringLiteral("brand")) << described(QStringLiteral("kind"));
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT l.%4 AS %4, l.%5 AS %5, MIN(l.%6) AS k, %7 "
-                              "%8 GROUP BY l.%4, l.%5) g")
-            .arg(q(into), quotedList(lineTargets()), values.join(u", "), g, c, q(m_f.headerKey), sums.join(u", "),
-                 linesOfHeaders(m_where));
+        return QStringLiteral("SELECT %1 FROM (SELECT l.%2 AS %2, l.%3 AS %3, MIN(l.%4) AS k, %5 %6 GROUP BY l.%2, l.%3) g "
+                              "ORDER BY g.%2, g.%3")
+            .arg(values.join(u", "), g, c, q(m_f.headerKey), sums.join(u", "), linesOfHeaders(m_where));
     }
 
     // Each goods and colour once, as described in stage 3.
@@ -134,122 +137,115 @@ private:
     QVariantList m_binds;
 };
 
-bool exec(QSqlQuery &query, const QString &sql, const QVariantList &binds, db::Result *error)
+db::Result exec(QSqlQuery &query, const QString &sql, const QVariantList &binds = {})
 {
     // The server prepares no TRUNCATE or ANALYZE; statements without values run as they are.
-    if (binds.isEmpty()) {
-        if (!query.exec(sql)) {
-            *error = db::Result::fromSqlError(query.lastError());
-            return false;
-        }
-        return true;
-    }
-    if (!query.prepare(sql)) {
-        *error = db::Result::fromSqlError(query.lastError());
-        return false;
-    }
+    if (binds.isEmpty())
+        return query.exec(sql) ? db::Result() : db::Result::fromSqlError(query.lastError());
+    if (!query.prepare(sql))
+        return db::Result::fromSqlError(query.lastError());
     for (const QVariant &v : binds)
         query.addBindValue(v);
-    if (!query.exec()) {
-        *error = db::Result::fromSqlError(query.lastError());
-        return false;
-    }
-    return true;
+    return query.exec() ? db::Result() : db::Result::fromSqlError(query.lastError());
 }
 
-bool holdWorkTables(db::TransactionGuard &guard, const PivotFamily &f, db::Result *error)
+db::Result holdWorkTables(db::TransactionGuard &guard, const PivotFamily &f)
 {
     // The same order for every family: sales and gross profit share stages 1 and 2.
-    for (const QString &t : {f.stage1, f.stage2, f.stage3}) {
-        if (db::Result r = guard.lockTable(t); !r) {
-            *error = r;
-            return false;
-        }
-    }
-    return true;
+    for (const QString &t : {f.stage1, f.stage2, f.stage3})
+        if (db::Result r = guard.lockTable(t); !r)
+            return r;
+    return {};
 }
 
-bool empty(QSqlDatabase database, const PivotFamily &f, db::Result *error)
+db::Result empty(QSqlDatabase database, const PivotFamily &f)
 {
     const auto &dialect = db::SqlDialect::of(database);
     QSqlQuery query(database);
     for (const QString &t : {f.stage1, f.stage2, f.stage3})
-        if (!exec(query, dialect.emptyTable(t), {}, error))
-            return false;
-    return true;
+        if (db::Result r = exec(query, dialect.emptyTable(t)); !r)
+            return r;
+    return {};
+}
+
+// The rows a statement selects, in the result table's layout: the
+// statement's columns are the named ones, in order; the others stay empty.
+db::Result selectRows(QSqlDatabase database, const schema::Table &table, const QStringList &named, const QString &sql,
+                      const QVariantList &binds, QList<QVariantList> *rows)
+{
+    const auto &dialect = db::SqlDialect::of(database);
+    QList<int> positions;
+    for (const QString &name : named)
+        positions << table.columnIndex(name);
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (db::Result r = exec(query, sql, binds); !r)
+        return r;
+    while (query.next()) {
+        QVariantList row(table.columns.size());
+        for (int i = 0; i < positions.size(); ++i)
+            row[positions[i]] = dialect.fromDb(query.value(i), table.columns.at(positions[i]).type);
+        rows->append(row);
+    }
+    return query.lastError().isValid() ? db::Result::fromSqlError(query.lastError()) : db::Result();
 }
 
 // Average purchase cost of every goods of the result, over all purchase lines
 // of the goods whatever their document or audit state, each signed by its
-// header's direction: a return lowers quantity and amount alike.
-bool applyCost(QSqlDatabase database, const QString &result, db::Result *error)
+// header's direction: a return lowers quantity and amount alike. Rows
+// without a cost keep a zero cost and their whole amount as the margin.
+db::Result applyCost(QSqlDatabase database, const schema::Table &table, QList<QVariantList> *rows)
 {
     const auto &dialect = db::SqlDialect::of(database);
-    const QString goods = q(QStringLiteral("goodsid")), quantity = q(schema::SizeColumns::quantity()),
-                  amount = q(QStringLiteral("amount")), direction = q(QStringLiteral("direction")),
-                  key = q(QStringLiteral("purchaseid"));
+    const int goodsAt = table.columnIndex(QStringLiteral("goodsid")),
+              quantityAt = table.columnIndex(schema::SizeColumns::quantity()),
+              amountAt = table.columnIndex(QStringLiteral("amount")),
+              priceAt = table.columnIndex(QStringLiteral("unitprice")),
+              costAt = table.columnIndex(QStringLiteral("pamount")), marginAt = table.columnIndex(QStringLiteral("cross"));
+    QStringList goods;
+    {
+        QSet<QString> seen;
+        for (const QVariantList &row : std::as_const(*rows))
+            if (const QString g = row.at(goodsAt).toString(); !seen.contains(g)) {
+                seen.insert(g);
+                goods << g;
+            }
+    }
+    // The goods go in as bound values, a few hundred per statement, well
+    // inside either backend's limit.
+    constexpr int kPerStatement = 500;
+    QHash<QString, Money> costs;
     QSqlQuery query(database);
-    if (!exec(query,
-              QStringLiteral("UPDATE %1 SET %2 = 0, %3 = 0, %4 = %5")
-                  .arg(q(result), q(QStringLiteral("unitprice")), q(QStringLiteral("pamount")),
-                       q(QStringLiteral("cross")), amount),
-              {}, error))
-        return false;
-    if (!exec(query,
-              QStringLiteral("SELECT l.%1, SUM(l.%2 * h.%3), SUM(l.%4 * h.%3) FROM %5 l JOIN %6 h ON h.%7 = l.%7 "
-                             "WHERE l.%1 IN (SELECT %1 FROM %8) GROUP BY l.%1")
-                  .arg(goods, quantity, direction, amount, q(QStringLiteral("purchasedetail")),
-                       q(QStringLiteral("purchase")), key, q(result)),
-              {}, error))
-        return false;
-    QList<std::pair<QString, Money>> costs;
-    while (query.next()) {
-        const Money cost = PivotService::averageCost(dialect.fromDb(query.value(2), ColumnType::Money).value<Money>(),
-                                                     query.value(1).toLongLong());
-        if (!cost.isZero())
-            costs.append({query.value(0).toString(), cost});
-    }
-    query.finish();
-    const QString price = QStringLiteral("CAST(? AS NUMERIC(19,4))");
-    QSqlQuery update(database);
-    if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 * %3, %6 = %7 - %5 * %3 WHERE %8 = ?")
-                            .arg(q(result), q(QStringLiteral("unitprice")), price, q(QStringLiteral("pamount")),
-                                 quantity, q(QStringLiteral("cross")), amount, goods))) {
-        *error = db::Result::fromSqlError(update.lastError());
-        return false;
-    }
-    for (const auto &[code, cost] : costs) {
-        const QString text = cost.toDecimalString();
-        update.addBindValue(text);
-        update.addBindValue(text);
-        update.addBindValue(text);
-        update.addBindValue(code);
-        if (!update.exec()) {
-            *error = db::Result::fromSqlError(update.lastError());
-            return false;
+    query.setForwardOnly(true);
+    for (int from = 0; from < goods.size(); from += kPerStatement) {
+        const QStringList some = goods.mid(from, kPerStatement);
+        const QString marks = QStringList(some.size(), QStringLiteral("?")).join(u',');
+        const QString g = q(QStringLiteral("goodsid")), direction = q(QStringLiteral("direction"));
+        if (db::Result r = exec(query,
+                                QStringLiteral("SELECT l.%1, SUM(l.%2 * h.%3), SUM(l.%4 * h.%3) FROM %5 l JOIN %6 h "
+                                               "ON h.%7 = l.%7 WHERE l.%1 IN (%8) GROUP BY l.%1")
+                                    .arg(g, q(schema::SizeColumns::quantity()), direction, q(QStringLiteral("amount")),
+                                         q(QStringLiteral("purchasedetail")), q(QStringLiteral("purchase")),
+                                         q(QStringLiteral("purchaseid")), marks),
+                                QVariantList(some.begin(), some.end()));
+            !r)
+            return r;
+        while (query.next()) {
+            const Money cost = PivotService::averageCost(
+                dialect.fromDb(query.value(2), ColumnType::Money).value<Money>(), query.value(1).toLongLong());
+            if (!cost.isZero())
+                costs.insert(query.value(0).toString(), cost);
         }
     }
-    return true;
+    for (QVariantList &row : *rows) {
+        const Money cost = costs.value(row.at(goodsAt).toString());
+        const Money spent = cost * row.at(quantityAt).toLongLong();
+        row[priceAt] = QVariant::fromValue(cost);
+        row[costAt] = QVariant::fromValue(spent);
+        row[marginAt] = QVariant::fromValue(Money::fromVariant(row.at(amountAt)) - spent);
+    }
+    return {};
 }
-
-// The connection's own table of the result's layout, where a run computes
-// before it stores: empty, created on the connection's first run.
-bool prepareScratch(QSqlDatabase database, const PivotFamily &f, const QString &scratch, db::Result *error)
-{
-    const auto &dialect = db::SqlDialect::of(database);
-    QSqlQuery query(database);
-    if (!exec(query, dialect.countTemporaryTable(), {scratch}, error))
-        return false;
-    const bool exists = query.next() && query.value(0).toLongLong() > 0;
-    query.finish();
-    if (exists)
-        return exec(query, dialect.emptyTable(scratch), {}, error);
-    return exec(query,
-                QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(q(scratch), q(f.stage3)),
-                {}, error);
-}
-
-QString scratchOf(const PivotFamily &f) { return f.stage3 + QStringLiteral("_run"); }
 
 QStringList columnsOf(const schema::Table &table)
 {
@@ -259,8 +255,8 @@ QStringList columnsOf(const schema::Table &table)
     return columns;
 }
 
-// A table of the result's layout (the result or a run's scratch), in order.
-db::Result readTable(QSqlDatabase database, const PivotFamily &family, const QString &name, PivotResult *result)
+// The stored result, in order.
+db::Result readTable(QSqlDatabase database, const PivotFamily &family, PivotResult *result)
 {
     const schema::Table *table = schema::accountSet().table(family.stage3);
     if (!table)
@@ -269,12 +265,11 @@ db::Result readTable(QSqlDatabase database, const PivotFamily &family, const QSt
     const QStringList columns = columnsOf(*table);
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    db::Result error;
-    if (!exec(query,
-              QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
-                  .arg(quotedList(columns), q(name), q(QStringLiteral("goodsid")), q(QStringLiteral("colorno"))),
-              {}, &error))
-        return error;
+    if (db::Result r = exec(query, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
+                                       .arg(quotedList(columns), q(family.stage3), q(QStringLiteral("goodsid")),
+                                            q(QStringLiteral("colorno"))));
+        !r)
+        return r;
     QList<QVariantList> rows;
     while (query.next()) {
         QVariantList row;
@@ -313,7 +308,7 @@ Money PivotService::averageCost(Money amount, qint64 quantity)
 
 db::Result PivotService::read(QSqlDatabase database, const PivotFamily &family, PivotResult *result)
 {
-    return readTable(database, family, family.stage3, result);
+    return readTable(database, family, result);
 }
 
 db::Result PivotService::clear(QSqlDatabase database, const PivotFamily &family)
@@ -321,12 +316,11 @@ db::Result PivotService::clear(QSqlDatabase database, const PivotFamily &family)
     db::TransactionGuard guard(database);
     if (db::Result r = guard.started(); !r)
         return r;
-    db::Result error;
-    if (!holdWorkTables(guard, family, &error) || !empty(database, family, &error))
-        return error;
-    if (db::Result r = guard.commit(); !r)
+    if (db::Result r = holdWorkTables(guard, family); !r)
         return r;
-    return {};
+    if (db::Result r = empty(database, family); !r)
+        return r;
+    return guard.commit();
 }
 
 db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, const PivotCriteria &criteria,
@@ -335,26 +329,25 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     constexpr int steps = 5;
     int step = 0;
     const auto advance = [&]() { return !progress || progress(++step, steps); };
-    const QString scratch = scratchOf(family);
+    const schema::Table *table = schema::accountSet().table(family.stage3);
+    if (!table)
+        return db::Result::failure(QStringLiteral("no table ") + family.stage3);
     const RunStatements statements(database, family, criteria);
-    db::Result error;
     qint64 headers = 0;
-    PivotResult rows;
+    QList<QVariantList> rows;
 
-    // Read and group from one snapshot into the connection's own table:
-    // clerks saving meanwhile are neither blocked nor seen half-way.
+    // Read and group from one snapshot: clerks saving meanwhile are neither
+    // blocked nor seen half-way.
     {
         db::TransactionGuard snapshot(database, db::TransactionGuard::Mode::Snapshot);
         if (db::Result r = snapshot.started(); !r)
             return r;
-        if (!prepareScratch(database, family, scratch, &error))
-            return error;
         if (!advance())
             return db::Result::refused(cancelledText());
 
         QSqlQuery query(database);
-        if (!exec(query, statements.selectedHeaders(), statements.binds(), &error))
-            return error;
+        if (db::Result r = exec(query, statements.selectedHeaders(), statements.binds()); !r)
+            return r;
         QVariant onlyHeader;
         if (query.next()) {
             headers = query.value(0).toLongLong();
@@ -364,17 +357,17 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
         if (!advance())
             return db::Result::refused(cancelledText());
 
-        if (headers == 1 && !exec(query, statements.singleHeader(scratch), {onlyHeader}, &error))
-            return error;
-        if (headers > 1 && !exec(query, statements.grouped(scratch), statements.binds(), &error))
-            return error;
-        if (headers > 0 && family.isProfit() && !applyCost(database, scratch, &error))
-            return error;
+        db::Result filled;
+        if (headers == 1)
+            filled = selectRows(database, *table, statements.lineTargets(), statements.singleHeader(), {onlyHeader}, &rows);
+        else if (headers > 1)
+            filled = selectRows(database, *table, statements.lineTargets(), statements.grouped(), statements.binds(), &rows);
+        if (filled && headers > 0 && family.isProfit())
+            filled = applyCost(database, *table, &rows);
+        if (!filled)
+            return filled;
         if (!advance())
             return db::Result::refused(cancelledText());
-
-        if (const db::Result read = readTable(database, family, scratch, &rows); !read)
-            return read;
         if (db::Result r = snapshot.commit(); !r)
             return r;
         if (!advance())
@@ -386,12 +379,12 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     db::TransactionGuard guard(database);
     if (db::Result r = guard.started(); !r)
         return r;
-    if (!holdWorkTables(guard, family, &error) || !empty(database, family, &error))
-        return error;
-    const QStringList columns = columnsOf(*schema::accountSet().table(family.stage3));
-    if (db::Result r = db::RowGateway(database, family.stage3)
-                           .insertSelected(columns, QStringLiteral("SELECT %1 FROM %2").arg(quotedList(columns), q(scratch)));
-        !r)
+    if (db::Result r = holdWorkTables(guard, family); !r)
+        return r;
+    if (db::Result r = empty(database, family); !r)
+        return r;
+    QList<QVariantList> stored = rows;
+    if (db::Result r = db::RowGateway(database, *table).insertMany(stored); !r)
         return r;
     // One header leaves stages 1 and 2 empty, as its lines go straight into stage 3.
     if (headers > 1)
@@ -402,6 +395,6 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     if (db::Result r = guard.commit(); !r)
         return r;
     if (result)
-        *result = std::move(rows);
+        *result = PivotResult(columnsOf(*table), std::move(rows), family.resultBrand);
     return {};
 }

@@ -2,9 +2,9 @@
 // The size pivot of a report family, set-based: stage 3 is grouped straight
 // from the selected audited lines joined to their headers (signed), stage 2
 // filled from it, stage 1 left empty; the gross-profit cost is one grouped
-// query of the purchase lines. A run computes from one snapshot into its
-// connection's own table without blocking anyone's saves, then stores the
-// result in one short transaction that holds the family's work tables, so
+// query of the purchase lines. A run reads and groups from one snapshot
+// without blocking anyone's saves, then stores the result in one short
+// transaction that holds the family's work tables, so
 // runs of several workstations never interleave; a failed or cancelled run
 // leaves the previous result as it was.
 #include "engine/reports/PivotCriteria.h"

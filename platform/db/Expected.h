@@ -25,6 +25,9 @@ public:
     T &operator*() { return m_value; }
     const T *operator->() const { return &m_value; }
     T *operator->() { return &m_value; }
+    // Moves the value out, leaving a default one: a connection handed on
+    // this way is not also held here until the end of the caller's scope.
+    T take() { return std::exchange(m_value, T{}); }
 
 private:
     T m_value{};

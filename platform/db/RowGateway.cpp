@@ -87,13 +87,10 @@ QString RowGateway::matchCondition(const Match &where, QVariantList &binds) cons
 
 static Result run(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, QSqlQuery **out = nullptr)
 {
-    QSqlError error;
-    QSqlQuery *q = StatementCache::run(db, sql, binds, &error);
-    if (!q)
-        return Result::fromSqlError(error);
-    if (out)
-        *out = q;
-    return {};
+    const Expected<QSqlQuery *> q = StatementCache::run(db, sql, binds);
+    if (q && out)
+        *out = *q;
+    return q.result();
 }
 
 Result RowGateway::insert(QVariantList &row)

@@ -291,12 +291,6 @@ QString SqlDialect::beginRead() const
     return isSqlite() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ");
 }
 
-QString SqlDialect::countTemporaryTable() const
-{
-    return isSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = ?")
-                      : QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname = ? AND relnamespace = pg_my_temp_schema()");
-}
-
 QString SqlDialect::lockTable(const QString &table) const
 {
     // BEGIN IMMEDIATE already holds SQLite's single write lock.

@@ -50,11 +50,9 @@ public:
 
     // Starts a writing transaction: SQLite takes the write lock at once.
     QString beginWrite() const;
-    // Starts a transaction that reads one snapshot and writes temporary
-    // tables only: SQLite takes no write lock for it.
+    // Starts a transaction that reads one snapshot: SQLite takes no write
+    // lock for it.
     QString beginRead() const;
-    // Counts this connection's temporary tables of the bound name.
-    QString countTemporaryTable() const;
     // Serialises writers of a table for the rest of the transaction.
     QString lockTable(const QString &table) const;
     // Removes every row of a table inside the current transaction.

@@ -19,7 +19,7 @@ QHash<QString, Statements> &cache()
 
 }  // namespace
 
-QSqlQuery *StatementCache::prepared(const QSqlDatabase &database, const QString &sql, QSqlError *error)
+Expected<QSqlQuery *> StatementCache::prepared(const QSqlDatabase &database, const QString &sql)
 {
     Statements &statements = cache()[database.connectionName()];
     if (auto it = statements.constFind(sql); it != statements.constEnd()) {
@@ -28,28 +28,24 @@ QSqlQuery *StatementCache::prepared(const QSqlDatabase &database, const QString 
     }
     auto q = std::make_shared<QSqlQuery>(database);
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) {
-        if (error)
-            *error = q->lastError();
-        return nullptr;
-    }
+    if (!q->prepare(sql))
+        return Result::fromSqlError(q->lastError());
     statements.insert(sql, q);
     return q.get();
 }
 
-QSqlQuery *StatementCache::run(const QSqlDatabase &database, const QString &sql, const QVariantList &binds,
-                               QSqlError *error)
+Expected<QSqlQuery *> StatementCache::run(const QSqlDatabase &database, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery *q = prepared(database, sql, error);
-    if (!q)
-        return nullptr;
+    const Expected<QSqlQuery *> prepared = StatementCache::prepared(database, sql);
+    if (!prepared)
+        return prepared;
+    QSqlQuery *q = *prepared;
     for (int i = 0; i < binds.size(); ++i)
         q->bindValue(i, binds.at(i));
     if (!q->exec()) {
-        if (error)
-            *error = q->lastError();
+        const Result failed = Result::fromSqlError(q->lastError());
         q->finish();
-        return nullptr;
+        return failed;
     }
     return q;
 }

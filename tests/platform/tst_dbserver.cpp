@@ -950,9 +950,9 @@ static int runWriter()
 {
     const auto server = db::DbServer::fromChoice(Settings().server());
     db::Result r;
-    const db::Expected<QSqlDatabase> dOpened = server->open(qEnvironmentVariable("DURORA_TEST_WRITER"), QStringLiteral("writer"));
+    db::Expected<QSqlDatabase> dOpened = server->open(qEnvironmentVariable("DURORA_TEST_WRITER"), QStringLiteral("writer"));
     r = dOpened.result();
-    QSqlDatabase d = *dOpened;
+    QSqlDatabase d = dOpened.take();
     if (!r) {
         std::printf("%s\n", r.message().toUtf8().constData());
         return 0;

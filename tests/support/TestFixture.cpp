@@ -80,9 +80,9 @@ QSqlDatabase Fixture::accountSet(const QString &name)
 QSqlDatabase Fixture::connect(const QString &name, const QString &connectionName)
 {
     db::Result r;
-    const db::Expected<QSqlDatabase> dOpened = m_server->open(name, connectionName);
+    db::Expected<QSqlDatabase> dOpened = m_server->open(name, connectionName);
     r = dOpened.result();
-    QSqlDatabase d = *dOpened;
+    QSqlDatabase d = dOpened.take();
     if (!r)
         qFatal("cannot open %s: %s", qPrintable(name), qPrintable(r.message()));
     m_connections << connectionName;

@@ -93,7 +93,7 @@ inline void typeIntoPick(QWidget *grid, const QString &typed)
 
 class Window {
 public:
-    Window(Connected &c, const DocumentDescription &d) : c(c), w(new DocumentWindow(d))
+    Window(Connected &c, const DocumentDescription &d) : c(c), w(new DocumentWindow(d, &c.dm))
     {
         w->show();
         QApplication::setActiveWindow(w);

@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     }
     dm.session().operatorName = login0.operatorName;
     dm.session().loggedIn = login0.session;
-    DocumentWindow w(PurchaseDocuments::receipt());
+    DocumentWindow w(PurchaseDocuments::receipt(), &dm);
     w.resize(1280, 720);
     w.show();
     QApplication::setActiveWindow(&w);

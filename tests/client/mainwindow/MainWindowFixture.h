@@ -87,7 +87,7 @@ inline void registerStandIns()
         const QString caption = QString::fromUtf8(s.caption);
         const CommandNumbers numbers = s.numbers;
         WindowRegistry::add({QLatin1String(s.menuId), name, s.sizeGroups,
-                             [name, caption, numbers](QWidget *parent) -> BusinessWindow * {
+                             [name, caption, numbers](DataModule *, QWidget *parent) -> BusinessWindow * {
                                  auto *w = new StandInWindow(name, caption, numbers);
                                  w->setParent(parent);
                                  return w;

@@ -48,7 +48,7 @@ private slots:
         f.exec(QStringLiteral("INSERT INTO \"Sizegroup\" (\"No\", \"SizeGroup\") VALUES ('01', '男装')"));
         const WindowEntry *entry = WindowRegistry::findByObjectName(window);
         QVERIFY(entry);
-        std::unique_ptr<BusinessWindow> w(entry->create(nullptr));
+        std::unique_ptr<BusinessWindow> w(entry->create(&f.dm, nullptr));
         QVERIFY(w);
         QCOMPARE(w->objectName(), window);
 

@@ -88,7 +88,7 @@ private slots:
         const WindowEntry *entry = WindowRegistry::findByObjectName(QStringLiteral("TForm15"));
         QVERIFY(entry);
         QVERIFY(entry->menuId.isEmpty());
-        std::unique_ptr<BusinessWindow> made(entry->create(nullptr));
+        std::unique_ptr<BusinessWindow> made(entry->create(&f.dm, nullptr));
         QVERIFY(qobject_cast<ColourChartWindow *>(made.get()));
     }
 };

@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         qFatal("connect: %s", qPrintable(r.message()));
     for (const PivotReportDescription *d : {&PivotReportDescription::inventory(), &PivotReportDescription::sales(),
                                             &PivotReportDescription::purchase(), &PivotReportDescription::profit()}) {
-        PivotReportWindow w(*d);
+        PivotReportWindow w(*d, &dm);
         w.setWindowTitle(d->caption);
         w.resize(1280, 560);
         w.show();

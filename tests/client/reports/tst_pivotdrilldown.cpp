@@ -160,7 +160,7 @@ private slots:
         Settings().registerDataSource(DataModule::DataSourceName, {QStringLiteral("reports"), {}, QStringLiteral("sa"), {}, {}});
         QVERIFY(dm.connectAccountSet().ok());
         f.addSizes();
-        PivotReportWindow w(PivotReportDescription::inventory());
+        PivotReportWindow w(PivotReportDescription::inventory(), &dm);
         w.show();
         w.goodsCriteria()->findChild<QToolButton *>(QStringLiteral("SearchButton"))->click();
         QCOMPARE(w.model()->value(0, QStringLiteral("goodsid")).toString(), QStringLiteral("A001"));

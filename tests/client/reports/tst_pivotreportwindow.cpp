@@ -144,7 +144,7 @@ void PivotReportWindowTest::firstSearchRunsThenOnlyHeaderCriteriaRecompute()
     c.data.add(sales, sale(3, 1, "零售", {line("A001", "02", {1}, "90.00")}));
     c.data.add(sales, sale(4, 1, "零售", {line("A001", "02", {5}, "500.00")}, false));
 
-    PivotReportWindow w(PivotReportDescription::sales());
+    PivotReportWindow w(PivotReportDescription::sales(), &c.dm);
     w.show();
     QCOMPARE(w.objectName(), QStringLiteral("TForm40"));
     QCOMPARE(w.sentStates(), QList<int>{FrameState::Report});
@@ -196,7 +196,7 @@ void PivotReportWindowTest::sizeTitlesStackedAndOfTheCurrentGoods()
     h.type = QStringLiteral("采购");
     h.lines = {line("A001", "01", {1, 2}, {})};
     c.data.add(PivotFamily::inventory(), h);
-    PivotReportWindow w(PivotReportDescription::inventory());
+    PivotReportWindow w(PivotReportDescription::inventory(), &c.dm);
     w.show();
     QCOMPARE(title(w, "x_1"), QStringLiteral("S\n28"));
     QCOMPARE(title(w, "x_4"), QStringLiteral("XL\n "));
@@ -227,7 +227,7 @@ void PivotReportWindowTest::commandNumbers()
     QFETCH(QString, family);
     QFETCH(QList<int>, numbers);
     Connected c(QStringLiteral("sqlite"));
-    PivotReportWindow w(*PivotReportDescription::byFamily(family));
+    PivotReportWindow w(*PivotReportDescription::byFamily(family), &c.dm);
     const ChildCommand commands[] = {ChildCommand::Freeze,   ChildCommand::Unfreeze,     ChildCommand::FitWidths,
                                      ChildCommand::RestoreWidths, ChildCommand::PrintPreview, ChildCommand::Print};
     for (int i = 0; i < 6; ++i)
@@ -248,7 +248,7 @@ void PivotReportWindowTest::gridCommands()
     c.data.add(PivotFamily::profit(), sale(1, 1, "批发", {line("A001", "01", {5}, "400.00")}));
     c.data.add(PivotFamily::profit(), sale(2, 1, "批发", {line("A001", "01", {1}, "80.00")}));
     c.data.addPurchaseLine(9, "A001", "01", 10, "600.00");
-    PivotReportWindow w(PivotReportDescription::profit());
+    PivotReportWindow w(PivotReportDescription::profit(), &c.dm);
     w.resize(1200, 600);
     w.show();
     clickSearch(w);
@@ -271,7 +271,7 @@ void PivotReportWindowTest::printTextsTakeTheCriteria()
 {
     Connected c(QStringLiteral("sqlite"));
     {
-        PivotReportWindow w(PivotReportDescription::inventory());
+        PivotReportWindow w(PivotReportDescription::inventory(), &c.dm);
         setCombo(w.headerCriteria(), "wwDBLookupComboDlg2", "总仓");
         setCombo(w.headerCriteria(), "wwDBComboBox2", "盘亏");
         setCombo(w.goodsCriteria(), "ColourCriterion", "01");
@@ -281,7 +281,7 @@ void PivotReportWindowTest::printTextsTakeTheCriteria()
         QCOMPARE(t.footer, QStringList({"打印日期：" + QDate::currentDate().toString("yyyy-MM-dd"), "[QELNA]"}));
     }
     {
-        PivotReportWindow w(PivotReportDescription::purchase());
+        PivotReportWindow w(PivotReportDescription::purchase(), &c.dm);
         w.headerCriteria()->findChild<DatePicker *>("wwDBDateTimePicker1")->setValue(QDate(2026, 3, 1));
         setCombo(w.headerCriteria(), "wwDBLookupComboDlg2", "厂'甲");
         setCombo(w.goodsCriteria(), "KindCriterion", "代销");
@@ -306,7 +306,7 @@ void PivotReportWindowTest::chartRanksTheGoodsShown()
     c.data.addPurchaseLine(9, "A001", "02", 1, "10.00");
     c.data.addPurchaseLine(9, "B7", "01", 1, "200.00");
     c.data.addPurchaseLine(9, "C9", "01", 1, "60.00");
-    PivotReportWindow w(PivotReportDescription::profit());
+    PivotReportWindow w(PivotReportDescription::profit(), &c.dm);
     w.resize(1200, 600);
     w.show();
     clickSearch(w);
@@ -335,7 +335,7 @@ void PivotReportWindowTest::chartRanksTheGoodsShown()
     QCOMPARE(bars(chart), QStringList{"A001 4"});
     chart->close();
 
-    PivotReportWindow inventory(PivotReportDescription::inventory());
+    PivotReportWindow inventory(PivotReportDescription::inventory(), &c.dm);
     QVERIFY(!inventory.findChild<QToolButton *>("ChartButton"));
     QVERIFY(w.findChild<QToolButton *>("ChartButton"));
 }
@@ -355,7 +355,7 @@ void PivotReportWindowTest::fitsAScreen1280Wide()
     Connected c(QStringLiteral("sqlite"));
     const PivotReportDescription &d = *PivotReportDescription::byFamily(family);
     {
-        PivotReportWindow w(d);
+        PivotReportWindow w(d, &c.dm);
         QVERIFY2(w.minimumSizeHint().width() <= 1280, qPrintable(QString::number(w.minimumSizeHint().width())));
         w.resize(1280, 1024);
         w.show();
@@ -377,7 +377,7 @@ void PivotReportWindowTest::fitsAScreen1280Wide()
     QMdiArea area;
     area.resize(1100, 900);
     area.show();
-    auto *w = new PivotReportWindow(d);
+    auto *w = new PivotReportWindow(d, &c.dm);
     QMdiSubWindow *sub = area.addSubWindow(w);
     sub->show();
     QCOMPARE(sub->geometry(), area.viewport()->rect());
@@ -408,7 +408,7 @@ void PivotReportWindowTest::pickListsOfferTheirTables()
             out << combo->model()->index(r, column).data().toString();
         return out;
     };
-    PivotReportWindow sales(PivotReportDescription::sales());
+    PivotReportWindow sales(PivotReportDescription::sales(), &c.dm);
     QCOMPARE(rows(sales.headerCriteria(), "wwDBLookupComboDlg2"), (QStringList{"", "华联商厦", "东方百货"}));
     QCOMPARE(rows(sales.headerCriteria(), "wwDBLookupComboDlg1"), (QStringList{"", "销售部"}));
     QCOMPARE(rows(sales.headerCriteria(), "wwDBLookupComboDlg3"), (QStringList{"", "张三"}));
@@ -418,7 +418,7 @@ void PivotReportWindowTest::pickListsOfferTheirTables()
     QCOMPARE(rows(sales.goodsCriteria(), "ColourCriterion"), (QStringList{"", "01", "02"}));
     QCOMPARE(rows(sales.goodsCriteria(), "ColourCriterion", 1), (QStringList{"", "白色", "黑色"}));
     QCOMPARE(rows(sales.goodsCriteria(), "BrandCriterion"), (QStringList{"", "天虹"}));
-    PivotReportWindow inventory(PivotReportDescription::inventory());
+    PivotReportWindow inventory(PivotReportDescription::inventory(), &c.dm);
     QCOMPARE(rows(inventory.headerCriteria(), "wwDBLookupComboDlg2"), (QStringList{"", "总仓"}));
 
     // Typing narrows the list to the values holding what is typed.
@@ -451,7 +451,7 @@ void PivotReportWindowTest::typedDatesAndATypoSaySo()
     april.date = QDate(2026, 4, 2);
     c.data.add(PivotFamily::sales(), march);
     c.data.add(PivotFamily::sales(), april);
-    PivotReportWindow w(PivotReportDescription::sales());
+    PivotReportWindow w(PivotReportDescription::sales(), &c.dm);
     w.show();
     auto *from = w.headerCriteria()->findChild<DatePicker *>("wwDBDateTimePicker1");
     auto *to = w.headerCriteria()->findChild<DatePicker *>("wwDBDateTimePicker2");
@@ -490,7 +490,7 @@ void PivotReportWindowTest::footersAndTitlesFit()
     c.data.add(PivotFamily::sales(), sale(1, -1, "批发", {line("B7", "01", {123456, 2}, "250000.00"),
                                                         line("A001", "01", {1}, "10.00")}));
     c.data.add(PivotFamily::sales(), sale(2, -1, "批发", {line("A001", "02", {1}, "10.00")}));
-    PivotReportWindow w(PivotReportDescription::sales());
+    PivotReportWindow w(PivotReportDescription::sales(), &c.dm);
     w.resize(1280, 700);
     w.show();
     clickSearch(w);
@@ -532,7 +532,7 @@ void PivotReportWindowTest::navigatorFollowsTheResult()
     c.data.add(PivotFamily::sales(), sale(1, 1, "批发", {line("A001", "01", {1}, "1.00"), line("A001", "02", {1}, "1.00"),
                                                        line("S1", "01", {1}, "1.00")}));
     c.data.add(PivotFamily::sales(), sale(2, 1, "批发", {line("A001", "01", {1}, "1.00")}));
-    PivotReportWindow w(PivotReportDescription::sales());
+    PivotReportWindow w(PivotReportDescription::sales(), &c.dm);
     w.show();
     QCOMPARE(w.navigatorView(), static_cast<QAbstractItemView *>(w.grid()));
     QWidget holder;
@@ -568,7 +568,7 @@ void PivotReportWindowTest::printHeaderLinesClearTheTable()
     Header h = sale(1, 1, "批发", {line("A001", "01", {1, 2, 3}, "60.00"), line("B7", "02", {4}, "40.00")});
     h.values.insert(QStringLiteral("employee"), QStringLiteral("张三"));
     c.data.add(PivotFamily::sales(), h);
-    PivotReportWindow w(PivotReportDescription::sales());
+    PivotReportWindow w(PivotReportDescription::sales(), &c.dm);
     w.show();
     setCombo(w.headerCriteria(), "wwDBLookupComboDlg3", "张三");
     clickSearch(w);

@@ -212,7 +212,7 @@ void ReportCommandLineTest::sameRowsAndFooterAsTheWindow()
     DataModule dm;
     QVERIFY(dm.connectAccountSet().ok());
     QTemporaryDir dir;
-    PivotReportWindow w(PivotReportDescription::sales());
+    PivotReportWindow w(PivotReportDescription::sales(), &dm);
     w.show();
     w.goodsCriteria()->findChild<QToolButton *>("SearchButton")->click();
     QVERIFY(w.exportTo(dir.filePath("all.csv")));

@@ -90,7 +90,7 @@ void answerPick(const QString &choice)
 
 class Window {
 public:
-    Window(Connected &c, const DocumentDescription &d) : c(c), w(new DocumentWindow(d))
+    Window(Connected &c, const DocumentDescription &d) : c(c), w(new DocumentWindow(d, &c.dm))
     {
         w->resize(1280, 720);
         w->show();

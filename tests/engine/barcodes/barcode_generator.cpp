@@ -20,9 +20,9 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<db::DbServer> server = db::DbServer::fromChoice(Settings().server());
     db::Result r;
-    const db::Expected<QSqlDatabase> dOpened = server->open(args.first(), QStringLiteral("generator"));
+    db::Expected<QSqlDatabase> dOpened = server->open(args.first(), QStringLiteral("generator"));
     r = dOpened.result();
-    QSqlDatabase d = *dOpened;
+    QSqlDatabase d = dOpened.take();
     if (!r) {
         std::fprintf(stderr, "open: %s\n", qPrintable(r.message()));
         return 1;

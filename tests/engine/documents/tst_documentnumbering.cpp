@@ -25,9 +25,9 @@ int saveReceipts(const QString &database)
 {
     db::Result r;
     auto server = db::DbServer::fromChoice(Settings().server());
-    const db::Expected<QSqlDatabase> dOpened = server->open(database, QStringLiteral("second"));
+    db::Expected<QSqlDatabase> dOpened = server->open(database, QStringLiteral("second"));
     r = dOpened.result();
-    QSqlDatabase d = *dOpened;
+    QSqlDatabase d = dOpened.take();
     if (!r) {
         qWarning("open: %s", qPrintable(r.message()));
         return 2;

@@ -76,9 +76,9 @@ int auditWorker(const QStringList &args)
 {
     const auto server = db::DbServer::fromChoice(Settings().server());
     db::Result r;
-    const db::Expected<QSqlDatabase> dOpened = server->open(args.value(0), QStringLiteral("worker"));
+    db::Expected<QSqlDatabase> dOpened = server->open(args.value(0), QStringLiteral("worker"));
     r = dOpened.result();
-    QSqlDatabase d = *dOpened;
+    QSqlDatabase d = dOpened.take();
     if (!d.isOpen()) {
         std::fprintf(stderr, "open: %s\n", qPrintable(r.message()));
         return 1;

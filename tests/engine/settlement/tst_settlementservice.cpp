@@ -410,9 +410,9 @@ static int settleWorker(const QStringList &args)
     const qint64 start = args.value(5).toLongLong();
     std::unique_ptr<db::DbServer> server = db::DbServer::fromChoice(Settings().server());
     db::Result error;
-    const db::Expected<QSqlDatabase> dbOpened = server->open(database, QStringLiteral("worker"));
+    db::Expected<QSqlDatabase> dbOpened = server->open(database, QStringLiteral("worker"));
     error = dbOpened.result();
-    QSqlDatabase db = *dbOpened;
+    QSqlDatabase db = dbOpened.take();
     if (!db.isOpen()) {
         qWarning("worker: %s", qPrintable(error.message()));
         return 2;
