@@ -62,11 +62,11 @@ QStringList column(Dataset *ds, const QString &field)
 
 Money money(const char *text) { return *Money::parse(QString::fromUtf8(text)); }
 
-bool appendRow(Dataset *ds, const QVariantMap &values)
+db::Result appendRow(Dataset *ds, const QVariantMap &values)
 {
-    if (!ds->append()) return false;
+    if (db::Result r = ds->append(); !r) return r;
     for (auto it = values.begin(); it != values.end(); ++it)
-        if (!ds->setValue(it.key(), it.value())) return false;
+        if (db::Result r = ds->setValue(it.key(), it.value()); !r) return r;
     return ds->post();
 }
 
@@ -490,12 +490,13 @@ private slots:
         Dataset *ds = c.dm.dataset(QStringLiteral("wwTable99"));  // operators: no texts of their own
         QVERIFY(ds->open());
         QVERIFY(appendRow(ds, {{"clientid", 1}, {"clientname", "甲"}}));
-        QVERIFY(!appendRow(ds, {{"clientid", 1}, {"clientname", "乙"}}));
+        const db::Result refused = appendRow(ds, {{"clientid", 1}, {"clientname", "乙"}});
+        QVERIFY(!refused);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().at(0).toString(), QStringLiteral("wwTable99"));
         QCOMPARE(failed.first().at(1).toString(), QStringLiteral("关键字重复，请重新输入！"));
         QCOMPARE(failed.first().at(2).toBool(), false);
-        QCOMPARE(ds->lastError().kind(), db::ErrorKind::KeyViolation);
+        QCOMPARE(refused.kind(), db::ErrorKind::KeyViolation);
         QFile log(ErrorLog::filePath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("UNIQUE"));
@@ -544,9 +545,9 @@ private slots:
         }
 
         const QString text = QStringLiteral("与数据库服务器的连接已断开，正在重新连接，请稍后重试！");
-        QVERIFY(!list->post());
-        QCOMPARE(list->lastError().kind(), db::ErrorKind::ConnectionLost);
-        QCOMPARE(list->lastError().message(), text);
+        const db::Result lostPost = list->post();
+        QCOMPARE(lostPost.kind(), db::ErrorKind::ConnectionLost);
+        QCOMPARE(lostPost.message(), text);
         QTRY_COMPARE(lost.size(), 1);
         QCOMPARE(lost.first().first().toString(), text);
         // What was typed is still there, still being edited.
@@ -557,8 +558,9 @@ private slots:
             QVERIFY(back.isEmpty());
             QVERIFY(c.dm.isReconnecting());
             // Trying again meanwhile is told the same, and loses nothing either.
-            QVERIFY(!list->post());
-            QCOMPARE(list->lastError().message(), text);
+            const db::Result again = list->post();
+            QVERIFY(!again);
+            QCOMPARE(again.message(), text);
             QCOMPARE(list->value(QStringLiteral("supplier")).toString(), QStringLiteral("乙"));
             // The restore is killed: the set stays closed, but nobody holds its
             // name any more, so the module's next try puts it back and gets in.
@@ -569,7 +571,8 @@ private slots:
         QCOMPARE(lost.size(), 1);
         QVERIFY(!c.dm.isReconnecting());
         // The same action again succeeds, and its statements are prepared on the new session.
-        QVERIFY2(list->post(), qPrintable(list->lastError().message()));
+        const db::Result stored = list->post();
+        QVERIFY2(stored, qPrintable(stored.message()));
         QVERIFY(list->refresh());
         QSqlQuery check(other);
         QVERIFY(check.exec(QStringLiteral("SELECT \"supplier\" FROM \"purchase\" WHERE \"purchaseid\" = 1")) && check.next());
