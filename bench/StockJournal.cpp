@@ -43,9 +43,9 @@ db::Result fillStockJournal(QSqlDatabase d, qint64 first, qint64 last, int goods
                     .arg(last))
          && run(QStringLiteral("DROP TABLE \"benchj\""));
     if (!ok)
-        return db::Result::fromSqlError(q.lastError().isValid() ? q.lastError() : tx.error());
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
+        return q.lastError().isValid() ? db::Result::fromSqlError(q.lastError()) : tx.started();
+    if (db::Result r = tx.commit(); !r)
+        return r;
     if (!run(QStringLiteral("ANALYZE")))
         return db::Result::fromSqlError(q.lastError());
     return {};

@@ -58,9 +58,7 @@ db::Result fillPurchases(QSqlDatabase d, int documents, int linesPerDocument)
         if (!header.exec())
             return db::Result::fromSqlError(header.lastError());
     }
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
-    return {};
+    return tx.commit();
 }
 
 db::Result fillPurchaseHeaders(QSqlDatabase d, qint64 firstId, int headers)
@@ -100,9 +98,7 @@ db::Result fillPurchaseHeaders(QSqlDatabase d, qint64 firstId, int headers)
         return db::Result::fromSqlError(fill.lastError());
     if (!q.exec(QStringLiteral("DROP TABLE \"benchhours\"")))
         return db::Result::fromSqlError(q.lastError());
-    if (!tx.commit())
-        return db::Result::fromSqlError(tx.error());
-    return {};
+    return tx.commit();
 }
 
 }  // namespace bench

@@ -213,8 +213,9 @@ void rowByRow(QSqlDatabase d, bool inOneTransaction)
         if (!insert3.exec())
             die("stage 3", insert3.lastError().text());
     }
-    if (tx && !tx->commit())
-        die("row by row commit", tx->error().text());
+    if (tx)
+        if (const db::Result r = tx->commit(); !r)
+            die("row by row commit", r.detail().isEmpty() ? r.message() : r.detail());
 }
 
 using bench::Backend;
