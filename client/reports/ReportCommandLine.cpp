@@ -98,9 +98,13 @@ int ReportCommandLine::run(const QStringList &arguments, QIODevice *in, QIODevic
     if (!server->exists(code))
         return fail(QStringLiteral("帐套“%1”不存在").arg(code));
     db::Result opened;
-    const db::Expected<QSqlDatabase> databaseOpened = server->open(code, QString::fromLatin1(kConnection));
-    opened = databaseOpened.result();
-    QSqlDatabase database = *databaseOpened;
+    QSqlDatabase database;
+    {
+        // Only `database` may hold the connection when it is closed.
+        const db::Expected<QSqlDatabase> databaseOpened = server->open(code, QString::fromLatin1(kConnection));
+        opened = databaseOpened.result();
+        database = *databaseOpened;
+    }
     if (!database.isOpen())
         return fail(opened.message().isEmpty() ? QStringLiteral("无法连接帐套“%1”").arg(code) : opened.message());
     const auto closeAndReturn = [&](int exit) {
