@@ -175,8 +175,8 @@ struct BareList {
 void openCounted(Dataset *list)
 {
     list->close();
-    if (!list->open())
-        die("open list", list->lastError().message());
+    if (const db::Result r = list->open(); !r)
+        die("open list", r.message());
     list->waitForCount();
     const int shown = std::min(kScreenRows, list->rowCount());
     for (int r = 0; r < shown; ++r)
@@ -226,8 +226,8 @@ void firstRows(const Backend &b, DataModule &dm, Dataset *list, int rounds)
         QCoreApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        if (!list->open())
-            die("open list", list->lastError().message());
+        if (const db::Result r = list->open(); !r)
+            die("open list", r.message());
         QCoreApplication::processEvents();
         grid.repaint();
         const double ms = msSince(t);

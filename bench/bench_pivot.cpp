@@ -214,8 +214,8 @@ void rowByRow(QSqlDatabase d, bool inOneTransaction)
             die("stage 3", insert3.lastError().text());
     }
     if (tx)
-        if (db::Result r = tx->commit(); !r)
-            die("row by row commit", r.message());
+        if (const db::Result r = tx->commit(); !r)
+            die("row by row commit", r.detail().isEmpty() ? r.message() : r.detail());
 }
 
 using bench::Backend;

@@ -108,8 +108,8 @@ void lists(const Backend &b, int rounds)
         QElapsedTimer t;
         t.start();
         list->close();
-        if (!list->open())
-            die("open", list->lastError().message());
+        if (const db::Result r = list->open(); !r)
+            die("open", r.message());
         list->waitForCount();
         for (int r = 0; r < std::min(30, list->rowCount()); ++r)
             for (int c = 0; c < list->fieldCount(); ++c)
@@ -133,8 +133,9 @@ void lists(const Backend &b, int rounds)
     bench::interleave(QStringLiteral("master_detail_1000"), rounds, [&] {
         lines->close();
         list->close();
-        if (!list->open() || !lines->open())
-            die("open", list->lastError().message());
+        for (Dataset *ds : {list, lines})
+            if (const db::Result r = ds->open(); !r)
+                die("open", r.message());
         QElapsedTimer t;
         t.start();
         for (int s = 0; s < steps && list->next(); ++s)

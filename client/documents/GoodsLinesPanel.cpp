@@ -182,7 +182,7 @@ bool GoodsLinesPanel::finishLine()
     if (!m_lines->isEditing())
         return true;
     if (!Dataset::isBlank(m_lines->value(QStringLiteral("colorno"))) && !Dataset::isBlank(m_lines->value(QStringLiteral("name"))))
-        return m_lines->post();
+        return m_lines->post().ok();
     m_lines->cancel();
     return true;
 }
@@ -221,8 +221,8 @@ bool GoodsLinesPanel::startLine()
     if (m_lines->isEditing())
         return true;
     if (m_lines->currentRow() < 0)
-        return m_lines->append();
-    return m_lines->edit();
+        return m_lines->append().ok();
+    return m_lines->edit().ok();
 }
 
 void GoodsLinesPanel::computeCurrentLine()

@@ -238,7 +238,7 @@ bool SizePaste::write(const QList<Target> &targets, int firstSize)
         if (t.row >= 0 && !(inserting && t.row == insertRow)) {
             ok = m_lines->setCurrentRow(t.row) && m_lines->edit();
         } else if (t.row < 0) {
-            ok = m_lines->append();
+            ok = m_lines->append().ok();
             if (ok) {
                 LineValues::takeGoods(*m_lines, *m_goods, t.goodsListRow, m_d);
                 m_lines->setValue(QStringLiteral("colorno"), t.colour);
@@ -250,7 +250,7 @@ bool SizePaste::write(const QList<Target> &targets, int firstSize)
         for (int j = 0; j < t.values.size(); ++j)
             m_lines->setValue(schema::SizeColumns::name(firstSize + j), t.values.at(j));
         LineValues::recompute(*m_lines, m_d.kind);
-        if (!(ok = m_lines->post()))
+        if (!(ok = m_lines->post().ok()))
             break;
     }
     if (!ok || !guard.commit()) {

@@ -10,8 +10,8 @@ bool DatasetScope::open(Dataset *dataset, QWidget *window)
         return false;
     if (dataset->isOpen())
         return true;
-    if (!dataset->open()) {
-        Prompt::error(dataset->lastError().message(), window);
+    if (const db::Result r = dataset->open(); !r) {
+        Prompt::error(r.message(), window);
         return false;
     }
     m_opened << dataset;

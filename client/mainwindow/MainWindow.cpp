@@ -621,9 +621,11 @@ bool MainWindow::sizeGroupsDefined()
     if (!groups)
         return false;
     const bool wasOpen = groups->isOpen();
-    if (!wasOpen && !groups->open()) {
-        Prompt::error(groups->lastError().message(), this);
-        return false;
+    if (!wasOpen) {
+        if (const db::Result r = groups->open(); !r) {
+            Prompt::error(r.message(), this);
+            return false;
+        }
     }
     const bool any = !groups->isEmpty();
     if (!wasOpen)

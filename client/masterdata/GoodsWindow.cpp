@@ -472,7 +472,7 @@ bool GoodsWindow::storeColour()
         Prompt::info(QStringLiteral("货品色号不能为空！"), Prompt::defaultCaption(), this);
         return false;
     }
-    return m_colours->post();
+    return m_colours->post().ok();
 }
 
 bool GoodsWindow::storeMaterial()
@@ -486,7 +486,7 @@ bool GoodsWindow::storeMaterial()
     const QVariant no = m_materials->value(QStringLiteral("no"));
     m_percentagesRefused = false;
     m_savingMaterial = true;
-    const bool posted = m_materials->post();
+    const bool posted = m_materials->post().ok();
     m_savingMaterial = false;
     if (!posted)
         return false;
@@ -626,8 +626,8 @@ bool GoodsWindow::eraseColour()
 
 bool GoodsWindow::eraseMaterial()
 {
-    if (!m_materials->remove()) {
-        Prompt::error(m_materials->lastError().message(), this);
+    if (const db::Result r = m_materials->remove(); !r) {
+        Prompt::error(r.message(), this);
         return false;
     }
     rebuildModel();

@@ -132,7 +132,7 @@ PageActions MasterPage::actions(QWidget *window)
             Prompt::info(missing, Prompt::defaultCaption(), window);
             return false;
         }
-        return m_dataset->post();
+        return m_dataset->post().ok();
     };
     a.deleteQuestion = [this] { return deleteQuestion(); };
     a.erase = [this, window] {
@@ -144,8 +144,8 @@ PageActions MasterPage::actions(QWidget *window)
                 return false;
             }
         }
-        if (!m_dataset->remove())
-            Prompt::error(m_dataset->lastError().message(), window);
+        if (const db::Result r = m_dataset->remove(); !r)
+            Prompt::error(r.message(), window);
         return true;
     };
     return a;

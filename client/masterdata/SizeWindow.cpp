@@ -139,14 +139,14 @@ PageActions SizeWindow::groupSizesPage()
             Prompt::info(QStringLiteral("尺码组尺码不能为空！"), Prompt::defaultCaption(), this);
             return false;
         }
-        return m_groupSizes->post();
+        return m_groupSizes->post().ok();
     };
     a.deleteQuestion = [this] {
         return QStringLiteral("是否删除尺码组尺码") + Dataset::valueText(m_groupSizes->value(QStringLiteral("no"))) + QStringLiteral("？");
     };
     a.erase = [this] {
-        if (!m_groupSizes->remove())
-            Prompt::error(m_groupSizes->lastError().message(), this);
+        if (const db::Result r = m_groupSizes->remove(); !r)
+            Prompt::error(r.message(), this);
         return true;
     };
     return a;

@@ -91,8 +91,8 @@ void AccountSetWindow::openList()
     // The server answers: what a killed restore left is put back before a set is chosen.
     m_server->recoverInterrupted();
     m_accounts->setConnection(d);
-    if (!m_accounts->open()) {
-        Prompt::error(m_accounts->lastError().message(), this);
+    if (const db::Result opened = m_accounts->open(); !opened) {
+        Prompt::error(opened.message(), this);
         return;
     }
     if (!m_accounts->isEmpty())

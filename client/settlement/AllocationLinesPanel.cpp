@@ -102,7 +102,7 @@ bool AllocationLinesPanel::startRow()
         m_lines->setValue(m_a.terms->lineIdField, Dataset::valueText(m_header->value(m_a.terms->idField)));
         return true;
     }
-    return m_lines->edit();
+    return m_lines->edit().ok();
 }
 
 void AllocationLinesPanel::beginEditing()
@@ -119,7 +119,7 @@ bool AllocationLinesPanel::finishLine()
     if (!m_lines->isEditing())
         return true;
     m_changed = true;
-    return m_lines->post();
+    return m_lines->post().ok();
 }
 
 void AllocationLinesPanel::emptyAllocation()

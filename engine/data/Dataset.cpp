@@ -54,11 +54,7 @@ void Dataset::onMasterMoved()
     read();
 }
 
-bool Dataset::fail(const db::Result &r)
-{
-    m_lastError = r;
-    return false;
-}
+static db::Result noSuchRow() { return db::Result::refused(QStringLiteral("没有这条记录！")); }
 
 db::Result Dataset::guardedWrite(const Row *original, const Row *row, const std::function<db::Result()> &write)
 {
@@ -84,22 +80,22 @@ void Dataset::setState(State s)
     emit stateChanged();
 }
 
-bool Dataset::open()
+db::Result Dataset::open()
 {
     if (isOpen())
-        return true;
+        return {};
     if (!m_db.isValid())
-        return fail(db::Result::failure(QStringLiteral("没有连接到数据库！")));
+        return db::Result::failure(QStringLiteral("没有连接到数据库！"));
     // Closed under us: the data module is connecting again.
     if (!m_db.isOpen())
-        return fail(db::Result::lostConnection());
+        return db::Result::lostConnection();
     m_state = State::Browse;
-    if (!read()) {
+    if (db::Result r = read(); !r) {
         m_state = State::Inactive;
-        return false;
+        return r;
     }
     emit stateChanged();
-    return true;
+    return {};
 }
 
 void Dataset::close()
@@ -186,34 +182,42 @@ QString Dataset::selectList() const
     return cols.join(u',');
 }
 
+static db::Result noField(const QString &table, const QString &field)
+{
+    return db::Result::failure(QStringLiteral("%1 has no field %2").arg(table, field));
+}
+
 // The condition of the rows the dataset presents: the master link and the
-// filter. `empty` when a detail has no master row to follow.
-bool Dataset::selection(QString *where, QVariantList *binds, bool *empty) const
+// filter.
+db::Expected<Dataset::Condition> Dataset::selection() const
 {
     QStringList parts;
-    *empty = false;
+    Condition out;
     if (m_master) {
         const int i = fieldIndex(m_detailField);
-        if (i < 0) {
-            const_cast<Dataset *>(this)->m_lastError =
-                db::Result::failure(QStringLiteral("%1 has no field %2").arg(m_table.name, m_detailField));
-            return false;
-        }
-        const QVariant link = masterValue();
-        if (!link.isValid() || link.isNull())
-            *empty = true;
+        if (i < 0)
+            return noField(m_table.name, m_detailField);
         parts << SqlDialect::quote(m_table.columns[i].name) + QStringLiteral(" = ?");
-        *binds << SqlDialect::of(m_db).toDb(link, m_table.columns[i].type);
+        out.binds << SqlDialect::of(m_db).toDb(masterValue(), m_table.columns[i].type);
     }
     if (m_filter) {
         const Condition c = m_filter(*this);
         if (!c.sql.isEmpty()) {
             parts << u'(' + c.sql + u')';
-            *binds << c.binds;
+            out.binds << c.binds;
         }
     }
-    *where = parts.join(QStringLiteral(" AND "));
-    return true;
+    out.sql = parts.join(QStringLiteral(" AND "));
+    return out;
+}
+
+// A detail with no master row to follow has no rows.
+bool Dataset::lacksMasterRow() const
+{
+    if (!m_master)
+        return false;
+    const QVariant link = masterValue();
+    return !link.isValid() || link.isNull();
 }
 
 static QString whereClause(const QString &where, const QString &more = {})
@@ -223,18 +227,14 @@ static QString whereClause(const QString &where, const QString &more = {})
     return QStringLiteral(" WHERE ") + where + (more.isEmpty() ? QString() : QStringLiteral(" AND ") + more);
 }
 
-Dataset::Row Dataset::readRow(const QString &sql, const QVariantList &binds, bool *found) const
+db::Expected<Dataset::Row> Dataset::readRow(const QString &sql, const QVariantList &binds) const
 {
-    *found = false;
     const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, sql, binds);
-    if (!ran) {
-        const_cast<Dataset *>(this)->m_lastError = ran.result();
-        return {};
-    }
+    if (!ran)
+        return ran.result();
     QSqlQuery *q = *ran;
     Row row;
     if (q->next()) {
-        *found = true;
         const SqlDialect &dialect = SqlDialect::of(m_db);
         for (int i = 0; i < q->record().count(); ++i)
             row << (i < m_table.columns.size() ? dialect.fromDb(q->value(i), m_table.columns[i].type) : q->value(i));
@@ -243,7 +243,7 @@ Dataset::Row Dataset::readRow(const QString &sql, const QVariantList &binds, boo
     return row;
 }
 
-bool Dataset::read()
+db::Result Dataset::read()
 {
     cancelCount();
     m_rows.clear();
@@ -259,18 +259,18 @@ bool Dataset::read()
         m_state = State::Browse;
     m_where.clear();
     m_whereBinds.clear();
-    bool empty = false;
-    if (!selection(&m_where, &m_whereBinds, &empty)) {
+    const db::Expected<Condition> where = selection();
+    if (!where) {
         emit rowsReset();
-        return false;
+        return where.result();
     }
+    m_where = where->sql;
+    m_whereBinds = where->binds;
     m_paged = isPaged();
-    bool ok = true;
-    if (!empty && m_paged)
-        ok = readFirstPage();
-    else if (!empty)
-        ok = readAll();
-    if (!ok) {
+    db::Result r;
+    if (!lacksMasterRow())
+        r = m_paged ? readFirstPage() : readAll();
+    if (!r) {
         cancelCount();
         m_rows.clear();
         m_pages.clear();
@@ -278,24 +278,23 @@ bool Dataset::read()
         m_counted = true;
         m_moreRows = false;
         emit rowsReset();
-        return false;
+        return r;
     }
     m_current = rowCount() == 0 ? -1 : 0;
     fetch(m_current);
-    m_lastError = db::Result();
     emit rowsReset();
     emit currentChanged();
     emit totalsChanged();
-    return true;
+    return {};
 }
 
-bool Dataset::readAll()
+db::Result Dataset::readAll()
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name))
                         + whereClause(m_where) + orderBy(false);
     const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, sql, m_whereBinds);
     if (!ran)
-        return fail(ran.result());
+        return ran.result();
     QSqlQuery *q = *ran;
     const SqlDialect &dialect = SqlDialect::of(m_db);
     const int n = m_table.columns.size();
@@ -308,7 +307,7 @@ bool Dataset::readAll()
             m_rows << row;
     }
     q->finish();
-    return true;
+    return {};
 }
 
 // Money adds up in ten-thousandths as whole numbers, exactly on both backends.
@@ -351,42 +350,42 @@ static void addTo(QVariant &sum, const QVariant &v, int sign, schema::ColumnType
 // statement: a planner that sees it finds a short filtered list through its
 // index (the date) rather than walking the key order; one page size keeps
 // one statement.
-bool Dataset::readPage(int offset, int limit, bool reverse, QVector<Row> *rows) const
+db::Expected<QVector<Dataset::Row>> Dataset::readPage(int offset, int limit, bool reverse) const
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name))
                         + whereClause(m_where) + orderBy(reverse) + QStringLiteral(" LIMIT %1 OFFSET ?").arg(m_pageSize + 1);
     QVariantList binds = m_whereBinds;
     binds << qlonglong(offset);
     const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, sql, binds);
-    if (!ran) {
-        const_cast<Dataset *>(this)->m_lastError = ran.result();
-        return false;
-    }
+    if (!ran)
+        return ran.result();
     QSqlQuery *q = *ran;
     const SqlDialect &dialect = SqlDialect::of(m_db);
     const int n = m_table.columns.size();
-    rows->reserve(limit);
-    while (rows->size() < limit && q->next()) {
+    QVector<Row> rows;
+    rows.reserve(limit);
+    while (rows.size() < limit && q->next()) {
         Row r;
         r.reserve(n);
         for (int i = 0; i < n; ++i)
             r << dialect.fromDb(q->value(i), m_table.columns[i].type);
-        *rows << r;
+        rows << r;
     }
     q->finish();
     if (reverse)
-        std::reverse(rows->begin(), rows->end());
-    return true;
+        std::reverse(rows.begin(), rows.end());
+    return rows;
 }
 
 // The first page, and one row more to tell whether the list goes on. A
 // list that fits is counted and added up from its rows; a longer one is
 // counted by the aggregate query.
-bool Dataset::readFirstPage()
+db::Result Dataset::readFirstPage()
 {
-    QVector<Row> rows;
-    if (!readPage(0, m_pageSize + 1, false, &rows))
-        return false;
+    db::Expected<QVector<Row>> read = readPage(0, m_pageSize + 1, false);
+    if (!read)
+        return read.result();
+    QVector<Row> rows = std::move(*read);
     m_moreRows = rows.size() > m_pageSize;
     if (m_moreRows)
         rows.resize(m_pageSize);
@@ -400,7 +399,7 @@ bool Dataset::readFirstPage()
         m_counted = true;
         sumLoadedRows();
     }
-    return true;
+    return {};
 }
 
 void Dataset::sumLoadedRows()
@@ -473,21 +472,22 @@ QString Dataset::aggregateSql(QList<int> *positions) const
     return QStringLiteral("SELECT %1 FROM %2").arg(exprs.join(u','), SqlDialect::quote(m_table.name)) + whereClause(m_where);
 }
 
-bool Dataset::aggregateHere(QVariantList *values, QList<int> *positions)
+db::Expected<QVariantList> Dataset::aggregateHere(QList<int> *positions) const
 {
     const db::Expected<QSqlQuery *> ran = db::StatementCache::run(m_db, aggregateSql(positions), m_whereBinds);
     if (!ran)
-        return fail(ran.result());
+        return ran.result();
     QSqlQuery *q = *ran;
     if (!q->next()) {
+        const db::Result failed = db::Result::fromSqlError(q->lastError());
         q->finish();
-        return fail(db::Result::fromSqlError(q->lastError()));
+        return failed;
     }
-    values->clear();
+    QVariantList values;
     for (int k = 0; k <= positions->size(); ++k)
-        *values << q->value(k);
+        values << q->value(k);
     q->finish();
-    return true;
+    return values;
 }
 
 // Starts counting the list and adding up its totals: off this thread when a
@@ -501,10 +501,10 @@ void Dataset::countRows()
         m_countJob = m_counter->start(aggregateSql(&m_countPositions), m_whereBinds);
         return;
     }
+    // A count that cannot be had leaves the rows known so far (the error is logged).
     QList<int> positions;
-    QVariantList values;
-    if (aggregateHere(&values, &positions)) {
-        applyCount(values, positions);
+    if (const db::Expected<QVariantList> values = aggregateHere(&positions)) {
+        applyCount(*values, positions);
     } else {
         m_counted = true;
         m_moreRows = false;
@@ -538,11 +538,15 @@ void Dataset::onCounted(quint64 id)
     QVariantList values = job->values;
     QList<int> positions = m_countPositions;
     // The counter could not run it (its connection failed): count here.
-    if (!job->error.isEmpty() && !aggregateHere(&values, &positions)) {
-        m_counted = true;
-        m_moreRows = false;
-        emit countChanged();
-        return;
+    if (!job->error.isEmpty()) {
+        const db::Expected<QVariantList> here = aggregateHere(&positions);
+        if (!here) {
+            m_counted = true;
+            m_moreRows = false;
+            emit countChanged();
+            return;
+        }
+        values = *here;
     }
     const int before = m_current;
     applyCount(values, positions);
@@ -570,14 +574,15 @@ void Dataset::applyCount(const QVariantList &values, const QList<int> &positions
     }
 }
 
-void Dataset::fetchMore()
+db::Result Dataset::fetchMore()
 {
     if (!canFetchMore())
-        return;
+        return {};
     const int page = m_count / m_pageSize;
-    QVector<Row> rows;
-    if (!readPage(page * m_pageSize, m_pageSize + 1, false, &rows))
-        return;
+    db::Expected<QVector<Row>> read = readPage(page * m_pageSize, m_pageSize + 1, false);
+    if (!read)
+        return read.result();
+    QVector<Row> rows = std::move(*read);
     m_moreRows = rows.size() > m_pageSize;
     if (m_moreRows)
         rows.resize(m_pageSize);
@@ -591,6 +596,7 @@ void Dataset::fetchMore()
     // At the end: the count and totals are due now.
     if (!m_moreRows)
         waitForCount();
+    return {};
 }
 
 // Reads the page of a row not read yet. A page near the end is read
@@ -610,8 +616,9 @@ void Dataset::fetch(int row) const
         m_pages.erase(it);  // read while the list was shorter
     }
     const bool reverse = m_counted && start > m_count - (start + count);
-    QVector<Row> rows;
-    readPage(reverse ? m_count - (start + count) : start, count, reverse, &rows);
+    // A page that cannot be read (the error is logged, a lost connection
+    // told) shows as empty rows, as rows gone meanwhile do.
+    QVector<Row> rows = std::move(readPage(reverse ? m_count - (start + count) : start, count, reverse).value());
     if (reverse && rows.size() < count)
         rows.insert(0, count - rows.size(), Row());
     // Rows gone meanwhile read as empty values until the next refresh.
@@ -658,7 +665,7 @@ QString Dataset::keyCondition(const Row &row, QVariantList &binds) const
     return parts.join(QStringLiteral(" AND "));
 }
 
-int Dataset::positionOf(const QVariantList &key) const
+db::Expected<int> Dataset::positionOf(const QVariantList &key) const
 {
     if (!m_paged) {
         for (int r = 0; r < m_rows.size(); ++r)
@@ -673,11 +680,12 @@ int Dataset::positionOf(const QVariantList &key) const
         cols << SqlDialect::quote(m_table.columns[i].name);
     QVariantList binds = m_whereBinds;
     const QString match = keyCondition(key, binds);
-    bool found = false;
-    const Row values = readRow(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlDialect::quote(m_table.name))
-                                   + whereClause(m_where, match),
-                               binds, &found);
-    if (!found)
+    const db::Expected<Row> values = readRow(
+        QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlDialect::quote(m_table.name)) + whereClause(m_where, match),
+        binds);
+    if (!values)
+        return values.result();
+    if (values->isEmpty())
         return -1;
     // Rows before it: (a < x) OR (a = x AND b < y) ...
     const SqlDialect &dialect = SqlDialect::of(m_db);
@@ -687,27 +695,32 @@ int Dataset::positionOf(const QVariantList &key) const
         QStringList terms;
         for (int j = 0; j <= k; ++j) {
             terms << cols[j] + (j < k ? QStringLiteral(" = ?") : QStringLiteral(" < ?"));
-            beforeBinds << dialect.toDb(values[j], m_table.columns[order[j]].type);
+            beforeBinds << dialect.toDb(values->at(j), m_table.columns[order[j]].type);
         }
         alternatives << u'(' + terms.join(QStringLiteral(" AND ")) + u')';
     }
-    const Row count = readRow(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlDialect::quote(m_table.name))
-                                  + whereClause(m_where, u'(' + alternatives.join(QStringLiteral(" OR ")) + u')'),
-                              beforeBinds, &found);
-    return found ? count.value(0).toInt() : -1;
+    const db::Expected<Row> count =
+        readRow(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlDialect::quote(m_table.name))
+                    + whereClause(m_where, u'(' + alternatives.join(QStringLiteral(" OR ")) + u')'),
+                beforeBinds);
+    if (!count)
+        return count.result();
+    return count->isEmpty() ? -1 : count->at(0).toInt();
 }
 
-bool Dataset::refresh()
+db::Result Dataset::refresh()
 {
     if (!isOpen())
         return open();
     const QVariantList key = currentKey();
     const int oldRow = m_current;
     QSignalBlocker blocker(this);
-    if (!read())
-        return false;
+    if (db::Result r = read(); !r)
+        return r;
     if (!key.isEmpty()) {
-        const int r = positionOf(key);
+        // The rows are read; a place that cannot be found leaves the first row current.
+        const db::Expected<int> at = positionOf(key);
+        const int r = at ? *at : -1;
         // Rows before it exist, whether counted yet or not.
         if (r >= m_count && m_paged && !m_counted)
             m_count = r + 1;
@@ -721,7 +734,7 @@ bool Dataset::refresh()
     emit rowsReset();
     emit currentChanged();
     emit totalsChanged();
-    return true;
+    return {};
 }
 
 void Dataset::adjustTotals(const Row *removed, const Row *added)
@@ -753,20 +766,22 @@ void Dataset::adjustTotals(const Row *removed, const Row *added)
     }
 }
 
-bool Dataset::refreshRow(const QVariantList &key, bool makeCurrent)
+db::Result Dataset::refreshRow(const QVariantList &key, bool makeCurrent)
 {
     if (!isOpen())
         return open();
     if (isEditing())
-        return fail(db::Result::failure(QStringLiteral("数据正在编辑，请先保存或取消！")));
+        return db::Result::failure(QStringLiteral("数据正在编辑，请先保存或取消！"));
     // A list read at once, or no row to follow: the list is read again.
     if (!m_paged || key.isEmpty() || key.size() != m_table.primaryKey.size()) {
-        if (!refresh())
-            return false;
-        const int r = key.size() == m_table.primaryKey.size() && !key.isEmpty() ? positionOf(key) : -1;
-        if (makeCurrent && r >= 0)
-            setCurrentRow(r);
-        return true;
+        if (db::Result r = refresh(); !r)
+            return r;
+        if (makeCurrent && key.size() == m_table.primaryKey.size() && !key.isEmpty()) {
+            const db::Expected<int> at = positionOf(key);
+            if (at && *at >= 0)
+                setCurrentRow(*at);
+        }
+        return {};
     }
     // Among the rows held, or known not listed when every row is held.
     const int oldPos = loadedPosition(key);
@@ -779,18 +794,24 @@ bool Dataset::refreshRow(const QVariantList &key, bool makeCurrent)
 // was listed (-1: not listed) and old what it held; the count and totals
 // follow exactly. Otherwise, or while the list is being counted, the list
 // is counted again.
-bool Dataset::placeRow(const QVariantList &key, bool knownBefore, int oldPos, const Row *old, bool makeCurrent)
+db::Result Dataset::placeRow(const QVariantList &key, bool knownBefore, int oldPos, const Row *old, bool makeCurrent)
 {
     QVariantList binds = m_whereBinds;
     const QString match = keyCondition(key, binds);
-    bool found = false;
-    m_lastError = db::Result();
-    const Row fresh = readRow(QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name))
-                                  + whereClause(m_where, match),
-                              binds, &found);
-    if (!m_lastError.ok() && !found)
-        return false;
-    const int newPos = found ? positionOf(key) : -1;
+    const db::Expected<Row> read = readRow(
+        QStringLiteral("SELECT %1 FROM %2").arg(selectList(), SqlDialect::quote(m_table.name)) + whereClause(m_where, match),
+        binds);
+    if (!read)
+        return read.result();
+    const Row &fresh = *read;
+    int newPos = -1;
+    if (!fresh.isEmpty()) {
+        // Where it goes cannot be told: the list stays as it was.
+        const db::Expected<int> at = positionOf(key);
+        if (!at)
+            return at.result();
+        newPos = *at;
+    }
     const bool listed = newPos >= 0;
     bool reshaped = false;
     if (knownBefore && m_counted) {
@@ -821,9 +842,10 @@ bool Dataset::placeRow(const QVariantList &key, bool knownBefore, int oldPos, co
             m_count = newPos + 1;
         countRows();
         if (!current.isEmpty()) {
-            const int r = positionOf(current);
-            if (r >= 0 && r < rowCount())
-                m_current = r;
+            // Where the current row went may not be known: the place stays.
+            const db::Expected<int> r = positionOf(current);
+            if (r && *r >= 0 && *r < rowCount())
+                m_current = *r;
         }
         reshaped = true;
     }
@@ -840,72 +862,80 @@ bool Dataset::placeRow(const QVariantList &key, bool knownBefore, int oldPos, co
         emit rowChanged(newPos);
     emit currentChanged();
     emit totalsChanged();
-    return true;
+    return {};
 }
 
-bool Dataset::setCurrentRow(int row)
+db::Result Dataset::setCurrentRow(int row)
 {
     if (row < 0)
-        return false;
+        return noSuchRow();
     // Past the rows known while the list is being counted.
     if (row >= rowCount() && canFetchMore()) {
-        if (row == rowCount())
-            fetchMore();
-        else
+        if (row != rowCount())
             waitForCount();
+        else if (db::Result r = fetchMore(); !r)
+            return r;
     }
     if (row >= rowCount())
-        return false;
+        return noSuchRow();
     if (row == m_current && !isEditing())
-        return true;
+        return {};
     // Leaving a row stores what was typed into it.
-    if (isEditing() && !post())
-        return false;
+    if (isEditing())
+        if (db::Result r = post(); !r)
+            return r;
     m_current = row;
     fetch(row);
     emit currentChanged();
-    return true;
+    return {};
 }
 
-bool Dataset::last()
+db::Result Dataset::last()
 {
     if (m_paged && !m_counted)
         waitForCount();
     return setCurrentRow(rowCount() - 1);
 }
 
-bool Dataset::locate(const QString &field, const QVariant &value)
+db::Result Dataset::locate(const QString &field, const QVariant &value)
 {
     const int i = fieldIndex(field);
     if (i < 0)
-        return false;
+        return noField(m_table.name, field);
     if (!m_paged) {
         for (int r = 0; r < m_rows.size(); ++r)
             if (valueText(m_rows[r].at(i)) == valueText(value))
                 return setCurrentRow(r);
-        return false;
+        return noSuchRow();
     }
     // The first listed row with that value, found by the database.
     QString match;
     QVariantList binds = m_whereBinds;
     if (!textCondition(m_table.columns[i], valueText(value), SqlDialect::of(m_db), &match, &binds))
-        return false;
+        return noSuchRow();
     QStringList key;
     for (const QString &k : m_table.primaryKey)
         key << SqlDialect::quote(m_table.columns[fieldIndex(k)].name);
-    bool found = false;
-    const Row first = readRow(QStringLiteral("SELECT %1 FROM %2").arg(key.join(u','), SqlDialect::quote(m_table.name))
-                                  + whereClause(m_where, u'(' + match + u')') + orderBy(false) + QStringLiteral(" LIMIT 1"),
-                              binds, &found);
-    if (!found)
-        return false;
-    const int r = positionOf(first);
+    const db::Expected<Row> first =
+        readRow(QStringLiteral("SELECT %1 FROM %2").arg(key.join(u','), SqlDialect::quote(m_table.name))
+                    + whereClause(m_where, u'(' + match + u')') + orderBy(false) + QStringLiteral(" LIMIT 1"),
+                binds);
+    if (!first)
+        return first.result();
+    if (first->isEmpty())
+        return noSuchRow();
+    const db::Expected<int> at = positionOf(*first);
+    if (!at)
+        return at.result();
+    const int r = *at;
+    if (r < 0)
+        return noSuchRow();
     if (r >= m_count && !m_counted) {
         // It is there, so are the rows before it.
         m_count = r + 1;
         emit countChanged();
     }
-    return r >= 0 && setCurrentRow(r);
+    return setCurrentRow(r);
 }
 
 QVariant Dataset::value(int position) const
@@ -944,12 +974,12 @@ QVariant Dataset::total(int position) const
             if (!m_counted)
                 return {};
             // First asked for: from now on the aggregate query computes it too.
-            bool found = false;
-            const Row r = readRow(QStringLiteral("SELECT %1 FROM %2").arg(sumExpression(m_table.columns[position]),
-                                                                          SqlDialect::quote(m_table.name))
-                                      + whereClause(m_where),
-                                  m_whereBinds, &found);
-            m_totals.insert(position, sumValue(found ? r.value(0) : QVariant(), type));
+            // A sum that cannot be read counts as none (the error is logged).
+            const db::Expected<Row> r = readRow(
+                QStringLiteral("SELECT %1 FROM %2").arg(sumExpression(m_table.columns[position]), SqlDialect::quote(m_table.name))
+                    + whereClause(m_where),
+                m_whereBinds);
+            m_totals.insert(position, sumValue(r ? r->value(0) : QVariant(), type));
         }
         sum = m_totals.value(position);
     } else {
@@ -966,10 +996,12 @@ QVariant Dataset::total(int position) const
     return sum;
 }
 
-bool Dataset::setValue(int position, const QVariant &v)
+db::Result Dataset::setValue(int position, const QVariant &v)
 {
-    if (!isEditing() || position < 0 || position >= m_table.columns.size())
-        return false;
+    if (position < 0 || position >= m_table.columns.size())
+        return noField(m_table.name, QString::number(position));
+    if (!isEditing())
+        return db::Result::failure(QStringLiteral("%1 is not being edited").arg(objectName()));
     // Keep the column's natural type, whatever an editor hands in.
     const schema::ColumnType type = m_table.columns[position].type;
     m_buffer[position] = v.isValid() && !v.isNull() ? db::columnValue(v, type) : v;
@@ -977,17 +1009,24 @@ bool Dataset::setValue(int position, const QVariant &v)
         emit rowChanged(m_editRow);
     if (adds(type))
         emit totalsChanged();
-    return true;
+    return {};
 }
 
-bool Dataset::setValue(const QString &field, const QVariant &v) { return setValue(fieldIndex(field), v); }
+db::Result Dataset::setValue(const QString &field, const QVariant &v)
+{
+    const int i = fieldIndex(field);
+    if (i < 0)
+        return noField(m_table.name, field);
+    return setValue(i, v);
+}
 
-bool Dataset::append()
+db::Result Dataset::append()
 {
     if (!isOpen())
-        return fail(db::Result::failure(QStringLiteral("数据没有打开！")));
-    if (isEditing() && !post())
-        return false;
+        return db::Result::failure(QStringLiteral("数据没有打开！"));
+    if (isEditing())
+        if (db::Result r = post(); !r)
+            return r;
     m_buffer = Row(m_table.columns.size());
     for (int i = 0; i < m_table.columns.size(); ++i) {
         const schema::Column &c = m_table.columns[i];
@@ -999,27 +1038,27 @@ bool Dataset::append()
     m_editRow = rowCount();
     setState(State::Insert);
     emit currentChanged();
-    return true;
+    return {};
 }
 
-bool Dataset::edit()
+db::Result Dataset::edit()
 {
     if (isEditing())
-        return true;
+        return {};
     if (m_current < 0)
-        return fail(db::Result::failure(QStringLiteral("没有当前记录！")));
+        return db::Result::failure(QStringLiteral("没有当前记录！"));
     m_buffer = rowAt(m_current);
     m_editRow = m_current;
     setState(State::Edit);
-    return true;
+    return {};
 }
 
-bool Dataset::post()
+db::Result Dataset::post()
 {
     if (!isEditing())
-        return true;
+        return {};
     if (beforePost && !beforePost(*this))
-        return fail(db::Result::failure(QStringLiteral("数据未能保存！")));
+        return db::Result::failure(QStringLiteral("数据未能保存！"));
     Row row = m_buffer;
     const bool inserting = m_state == State::Insert;
     db::RowGateway gateway(m_db, m_table);
@@ -1027,17 +1066,16 @@ bool Dataset::post()
     const db::Result r = guardedWrite(inserting ? nullptr : &original, &row,
                                       [&] { return inserting ? gateway.insert(row) : gateway.update(original, row); });
     if (!r) {
-        m_lastError = r.field().isEmpty() ? r : r.namingField(m_captions.value(r.field().toLower()));
+        const db::Result failed = r.field().isEmpty() ? r : r.namingField(m_captions.value(r.field().toLower()));
         // The row stays in its state with the values typed, whatever went
         // wrong (a lost connection too): the clerk can post it again.
         if (onPostError)
-            onPostError(*this, m_lastError);
-        return false;
+            onPostError(*this, failed);
+        return failed;
     }
     const int changed = m_editRow;
     m_buffer.clear();
     m_editRow = -1;
-    m_lastError = db::Result();
     if (m_paged) {
         // The list's order and condition place the row.
         m_state = State::Browse;
@@ -1067,7 +1105,7 @@ bool Dataset::post()
     emit posted();
     if (afterPost)
         afterPost(*this);
-    return true;
+    return {};
 }
 
 void Dataset::cancel()
@@ -1085,19 +1123,19 @@ void Dataset::cancel()
     emit totalsChanged();
 }
 
-bool Dataset::remove()
+db::Result Dataset::remove()
 {
     if (m_state == State::Insert) {
         cancel();
-        return true;
+        return {};
     }
     if (m_state == State::Edit)
         cancel();
     if (m_current < 0)
-        return fail(db::Result::failure(QStringLiteral("没有当前记录！")));
+        return db::Result::failure(QStringLiteral("没有当前记录！"));
     const Row old = rowAt(m_current);
     if (const db::Result r = guardedWrite(&old, nullptr, [&] { return db::RowGateway(m_db, m_table).remove(old); }); !r)
-        return fail(r);
+        return r;
     if (m_paged) {
         // The rows after it move up by one.
         dropPagesFrom(m_current / m_pageSize);
@@ -1115,7 +1153,7 @@ bool Dataset::remove()
     emit rowsReset();
     emit currentChanged();
     emit totalsChanged();
-    return true;
+    return {};
 }
 
 QString Dataset::valueText(const QVariant &v)

@@ -7,6 +7,7 @@
 // and column totals follow from one aggregate query run off this thread.
 #include "engine/data/ListCounter.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Expected.h"
 #include "schema/Schema.h"
 
 #include <QHash>
@@ -76,7 +77,7 @@ public:
     // While the count is not known: whether rows past the known ones may
     // exist, and reading the next page of them.
     bool canFetchMore() const { return m_paged && !m_counted && m_moreRows; }
-    void fetchMore();
+    db::Result fetchMore();
     // Columns whose totals the aggregate query computes along with the count.
     void addTotal(int position);
 
@@ -93,16 +94,16 @@ public:
     void setWriteGuard(WriteGuard guard) { m_writeGuard = std::move(guard); }
     bool hasWriteGuard() const { return bool(m_writeGuard); }
 
-    bool open();
+    db::Result open();
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     // Reads the rows again, staying on the same key where it still exists.
-    bool refresh();
+    db::Result refresh();
     // Reads one row again by its key values (in key order) after a write
     // elsewhere: it is replaced, added or dropped as the list's condition now
     // says, and the count and totals follow. With makeCurrent the row becomes
     // the current one when it is listed.
-    bool refreshRow(const QVariantList &key, bool makeCurrent = false);
+    db::Result refreshRow(const QVariantList &key, bool makeCurrent = false);
     // The key values of the current row; empty when there is none.
     QVariantList currentKey() const;
 
@@ -111,15 +112,17 @@ public:
     int rowCount() const { return m_paged ? m_count : int(m_rows.size()); }
     bool isEmpty() const { return rowCount() == 0; }
     int currentRow() const { return m_current; }
-    bool setCurrentRow(int row);
-    bool first() { return setCurrentRow(0); }
-    bool last();
-    bool next() { return setCurrentRow(m_current + 1); }
-    bool prior() { return setCurrentRow(m_current - 1); }
+    // Moving is refused when there is no such row; it fails when a row being
+    // edited cannot be stored on leaving it, or the rows cannot be read.
+    db::Result setCurrentRow(int row);
+    db::Result first() { return setCurrentRow(0); }
+    db::Result last();
+    db::Result next() { return setCurrentRow(m_current + 1); }
+    db::Result prior() { return setCurrentRow(m_current - 1); }
     bool atFirst() const { return m_current <= 0; }
     bool atLast() const { return m_current >= rowCount() - 1 && !canFetchMore(); }
-    // Moves to the first row whose field equals the value; false if none.
-    bool locate(const QString &field, const QVariant &value);
+    // Moves to the first row whose field equals the value; refused if none.
+    db::Result locate(const QString &field, const QVariant &value);
 
     // Values of the current row (the edit buffer while editing).
     QVariant value(const QString &field) const;
@@ -131,17 +134,17 @@ public:
     // money columns, qint64 for whole numbers, a double for other numbers;
     // invalid for columns that do not add up.
     QVariant total(int position) const;
-    // Only while inserting or editing; an unknown field is refused.
-    bool setValue(const QString &field, const QVariant &value);
-    bool setValue(int position, const QVariant &value);
+    // Only while inserting or editing; otherwise, or for an unknown field, it fails.
+    db::Result setValue(const QString &field, const QVariant &value);
+    db::Result setValue(int position, const QVariant &value);
 
-    bool append();
-    bool edit();
-    bool post();
+    db::Result append();
+    db::Result edit();
+    // A write that fails is also handed to onPostError; the row keeps what was typed.
+    db::Result post();
     void cancel();
-    bool remove();
+    db::Result remove();
 
-    const db::Result &lastError() const { return m_lastError; }
     // A condition that holds when the column's value reads as the text, as
     // valueText writes it; false with no condition when no value can.
     static bool textCondition(const schema::Column &column, const QString &text, const db::SqlDialect &dialect,
@@ -168,37 +171,38 @@ private:
         QVector<Row> rows;
         quint64 used = 0;
     };
-    bool read();
-    bool readAll();
-    bool readFirstPage();
-    bool readPage(int offset, int limit, bool reverse, QVector<Row> *rows) const;
+    db::Result read();
+    db::Result readAll();
+    db::Result readFirstPage();
+    db::Expected<QVector<Row>> readPage(int offset, int limit, bool reverse) const;
     void storePage(int page, QVector<Row> rows) const;
     void dropPagesFrom(int page);
     int loadedPosition(const QVariantList &key) const;
     bool allLoaded() const;
     QString aggregateSql(QList<int> *positions) const;
-    bool aggregateHere(QVariantList *values, QList<int> *positions);
+    db::Expected<QVariantList> aggregateHere(QList<int> *positions) const;
     void countRows();
     void cancelCount();
     void onCounted(quint64 id);
     void applyCount(const QVariantList &values, const QList<int> &positions);
     void sumLoadedRows();
-    bool placeRow(const QVariantList &key, bool knownBefore, int oldPos, const Row *old, bool makeCurrent);
-    bool selection(QString *where, QVariantList *binds, bool *empty) const;
+    db::Result placeRow(const QVariantList &key, bool knownBefore, int oldPos, const Row *old, bool makeCurrent);
+    db::Expected<Condition> selection() const;
+    bool lacksMasterRow() const;
     QList<int> orderPositions() const;
     QString orderBy(bool reverse) const;
     QString selectList() const;
     QString keyCondition(const Row &row, QVariantList &binds) const;
     void fetch(int row) const;
     // Position a listed row with these key values has, or -1.
-    int positionOf(const QVariantList &key) const;
+    db::Expected<int> positionOf(const QVariantList &key) const;
     QVariantList keyOf(const Row &row) const;
     void adjustTotals(const Row *removed, const Row *added);
-    Row readRow(const QString &sql, const QVariantList &binds, bool *found) const;
+    // The first row the statement gives; empty when it gives none.
+    db::Expected<Row> readRow(const QString &sql, const QVariantList &binds) const;
     void setState(State s);
     void onMasterMoved();
     QVariant masterValue() const;
-    bool fail(const db::Result &r);
     db::Result guardedWrite(const Row *original, const Row *row, const std::function<db::Result()> &write);
 
     schema::Table m_table;
@@ -233,6 +237,5 @@ private:
     State m_state = State::Inactive;
     Row m_buffer;        // values being edited
     int m_editRow = -1;  // row being edited, or where an insert goes
-    db::Result m_lastError;
     QHash<QString, QString> m_captions;  // by lower-case field name
 };

@@ -32,13 +32,20 @@ struct Materials {
             qFatal("connect: %s", qPrintable(r.message()));
         ds.setConnection(dm.database());
         ds.setOrder(QStringLiteral("no"));
-        if (!ds.open())
-            qFatal("open: %s", qPrintable(ds.lastError().message()));
+        if (const db::Result opened = ds.open(); !opened)
+            qFatal("open: %s", qPrintable(opened.message()));
         for (const auto &[no, share] : {std::pair{"M1", "60"}, std::pair{"M2", "30"}}) {
-            if (!ds.append() || !ds.setValue(QStringLiteral("goodsid"), QStringLiteral("A1"))
-                || !ds.setValue(QStringLiteral("no"), QString::fromLatin1(no))
-                || !ds.setValue(QStringLiteral("percentage"), QString::fromLatin1(share)) || !ds.post())
-                qFatal("append: %s", qPrintable(ds.lastError().message()));
+            db::Result r = ds.append();
+            if (r)
+                r = ds.setValue(QStringLiteral("goodsid"), QStringLiteral("A1"));
+            if (r)
+                r = ds.setValue(QStringLiteral("no"), QString::fromLatin1(no));
+            if (r)
+                r = ds.setValue(QStringLiteral("percentage"), QString::fromLatin1(share));
+            if (r)
+                r = ds.post();
+            if (!r)
+                qFatal("append: %s", qPrintable(r.message()));
         }
     }
 };
@@ -114,8 +121,9 @@ private slots:
         DatasetModel m(&f.ds, columns());
         QVERIFY(f.ds.edit());
         QVERIFY(f.ds.setValue(QStringLiteral("material"), QString(31, u'棉')));
-        QVERIFY(!f.ds.post());
-        QCOMPARE(f.ds.lastError().message(), QStringLiteral("材料 内容过长，最多 30 个字符！"));
+        const db::Result r = f.ds.post();
+        QVERIFY(!r);
+        QCOMPARE(r.message(), QStringLiteral("材料 内容过长，最多 30 个字符！"));
         QCOMPARE(f.ds.state(), Dataset::State::Edit);
         QCOMPARE(f.ds.value(QStringLiteral("material")).toString().size(), 31);
     }

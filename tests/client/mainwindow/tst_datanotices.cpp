@@ -37,7 +37,7 @@ private slots:
             QVERIFY(ds->append());
             for (auto it = row.cbegin(); it != row.cend(); ++it)
                 QVERIFY(ds->setValue(it.key(), it.value()));
-            QCOMPARE(ds->post(), attempt == 0);
+            QCOMPARE(ds->post().ok(), attempt == 0);
         }
         QCOMPARE(f.prompt.entries().size(), 1);
         QCOMPARE(int(f.prompt.entries().first().kind), kind);

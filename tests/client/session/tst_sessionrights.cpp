@@ -150,12 +150,13 @@ const QMap<QString, Service> &services()
              Dataset departments(QStringLiteral("wwTable20"), *schema::accountSet().table(QStringLiteral("部门")));
              departments.setConnection(s.f.db);
              departments.setWriteGuard(LoggedIn::rightGuard(&dm, QStringLiteral("103")));
-             if (!departments.open() || !departments.append())
-                 return departments.lastError();
+             if (db::Result r = departments.open(); !r)
+                 return r;
+             if (db::Result r = departments.append(); !r)
+                 return r;
              departments.setValue(QStringLiteral("code"), QStringLiteral("D9"));
              departments.setValue(QStringLiteral("department"), QStringLiteral("新部门"));
-             departments.post();
-             return departments.lastError();
+             return departments.post();
          }}},
         {"goods delete", {"100", QStringLiteral("你无权使用货品资料！"), [](Scene &s, const OperatorSession &by) {
              return GoodsService(s.f.db, by).deleteGoods(QStringLiteral("A001"));

@@ -4,6 +4,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/RowGateway.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/StorageTexts.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/settings/Settings.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <functional>
 
 using testing::Fixture;
 
@@ -62,11 +64,11 @@ QStringList column(Dataset *ds, const QString &field)
 
 Money money(const char *text) { return *Money::parse(QString::fromUtf8(text)); }
 
-bool appendRow(Dataset *ds, const QVariantMap &values)
+db::Result appendRow(Dataset *ds, const QVariantMap &values)
 {
-    if (!ds->append()) return false;
+    if (db::Result r = ds->append(); !r) return r;
     for (auto it = values.begin(); it != values.end(); ++it)
-        if (!ds->setValue(it.key(), it.value())) return false;
+        if (db::Result r = ds->setValue(it.key(), it.value()); !r) return r;
     return ds->post();
 }
 
@@ -124,6 +126,68 @@ private slots:
         QVERIFY(lines->refresh());
         QCOMPARE(lines->rowCount(), 1);
         QCOMPARE(Money::fromVariant(lines->value(QStringLiteral("unitprice"))).toDecimalString(), QStringLiteral("10.5000"));
+    }
+
+    // Whatever a dataset declines, it answers why: moving or appending off a
+    // row that cannot be stored answers with the store's own failure.
+    void declinesWithItsReason_data() { testing::addBackendRows(); }
+    void declinesWithItsReason()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        Dataset *types = c.dm.dataset(QStringLiteral("wwTable2"));
+        QVERIFY(types->open());
+        QVERIFY(appendRow(types, {{"GoodstypeID", "01"}, {"GoodType", "上衣"}}));
+        QVERIFY(appendRow(types, {{"GoodstypeID", "02"}, {"GoodType", "裤子"}}));
+        // The first row typed with the second one's type.
+        auto duplicate = [](Dataset *ds) {
+            ds->first();
+            ds->edit();
+            ds->setValue(QStringLiteral("GoodType"), QStringLiteral("裤子"));
+        };
+        using Status = db::Result::Status;
+        using State = Dataset::State;
+        const QString noRow = QStringLiteral("没有这条记录！");
+        const QString unknownField = types->tableName() + QStringLiteral(" has no field nosuch");
+        const struct {
+            const char *name;
+            std::function<db::Result(Dataset *)> act;
+            Status status;
+            QString message;
+            State after;
+        } cases[] = {
+            {"past the last row", [](Dataset *ds) { ds->last(); return ds->next(); }, Status::Refused, noRow, State::Browse},
+            {"before the first row", [](Dataset *ds) { ds->first(); return ds->prior(); }, Status::Refused, noRow, State::Browse},
+            {"locating a value no row has", [](Dataset *ds) { return ds->locate(QStringLiteral("GoodType"), QStringLiteral("帽子")); },
+             Status::Refused, noRow, State::Browse},
+            {"locating by an unknown field", [](Dataset *ds) { return ds->locate(QStringLiteral("nosuch"), 1); }, Status::Failed,
+             unknownField, State::Browse},
+            {"a value while browsing", [](Dataset *ds) { return ds->setValue(QStringLiteral("GoodType"), QStringLiteral("帽子")); },
+             Status::Failed, QStringLiteral("wwTable2 is not being edited"), State::Browse},
+            {"a value of an unknown field", [](Dataset *ds) { ds->edit(); return ds->setValue(QStringLiteral("nosuch"), 1); },
+             Status::Failed, unknownField, State::Edit},
+            {"leaving a row that cannot be stored", [&](Dataset *ds) { duplicate(ds); return ds->next(); }, Status::Failed,
+             db::texts::keyViolation(), State::Edit},
+            {"appending after a row that cannot be stored", [&](Dataset *ds) { duplicate(ds); return ds->append(); },
+             Status::Failed, db::texts::keyViolation(), State::Edit},
+            {"appending to a closed dataset", [](Dataset *ds) { ds->close(); return ds->append(); }, Status::Failed,
+             QStringLiteral("数据没有打开！"), State::Inactive},
+        };
+        for (const auto &t : cases) {
+            const db::Result r = t.act(types);
+            QVERIFY2(r.status() == t.status && r.message() == t.message, qPrintable(QStringLiteral("%1: %2").arg(t.name, r.message())));
+            QCOMPARE(types->state(), t.after);
+            types->cancel();
+            QVERIFY(types->open());
+            // Nothing declined was stored.
+            QVERIFY(types->refresh());
+            QCOMPARE(column(types, QStringLiteral("GoodType")), (QStringList{QStringLiteral("上衣"), QStringLiteral("裤子")}));
+        }
+        while (!types->isEmpty())
+            QVERIFY(types->remove());
+        const db::Result none = types->edit();
+        QCOMPARE(none.status(), Status::Failed);
+        QCOMPARE(none.message(), QStringLiteral("没有当前记录！"));
     }
 
     void listFilterReadsTheWindowCriteria_data()
@@ -490,12 +554,13 @@ private slots:
         Dataset *ds = c.dm.dataset(QStringLiteral("wwTable99"));  // operators: no texts of their own
         QVERIFY(ds->open());
         QVERIFY(appendRow(ds, {{"clientid", 1}, {"clientname", "甲"}}));
-        QVERIFY(!appendRow(ds, {{"clientid", 1}, {"clientname", "乙"}}));
+        const db::Result refused = appendRow(ds, {{"clientid", 1}, {"clientname", "乙"}});
+        QVERIFY(!refused);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().at(0).toString(), QStringLiteral("wwTable99"));
         QCOMPARE(failed.first().at(1).toString(), QStringLiteral("关键字重复，请重新输入！"));
         QCOMPARE(failed.first().at(2).toBool(), false);
-        QCOMPARE(ds->lastError().kind(), db::ErrorKind::KeyViolation);
+        QCOMPARE(refused.kind(), db::ErrorKind::KeyViolation);
         QFile log(ErrorLog::filePath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("UNIQUE"));
@@ -544,9 +609,9 @@ private slots:
         }
 
         const QString text = QStringLiteral("与数据库服务器的连接已断开，正在重新连接，请稍后重试！");
-        QVERIFY(!list->post());
-        QCOMPARE(list->lastError().kind(), db::ErrorKind::ConnectionLost);
-        QCOMPARE(list->lastError().message(), text);
+        const db::Result lostPost = list->post();
+        QCOMPARE(lostPost.kind(), db::ErrorKind::ConnectionLost);
+        QCOMPARE(lostPost.message(), text);
         QTRY_COMPARE(lost.size(), 1);
         QCOMPARE(lost.first().first().toString(), text);
         // What was typed is still there, still being edited.
@@ -557,8 +622,9 @@ private slots:
             QVERIFY(back.isEmpty());
             QVERIFY(c.dm.isReconnecting());
             // Trying again meanwhile is told the same, and loses nothing either.
-            QVERIFY(!list->post());
-            QCOMPARE(list->lastError().message(), text);
+            const db::Result again = list->post();
+            QVERIFY(!again);
+            QCOMPARE(again.message(), text);
             QCOMPARE(list->value(QStringLiteral("supplier")).toString(), QStringLiteral("乙"));
             // The restore is killed: the set stays closed, but nobody holds its
             // name any more, so the module's next try puts it back and gets in.
@@ -569,7 +635,8 @@ private slots:
         QCOMPARE(lost.size(), 1);
         QVERIFY(!c.dm.isReconnecting());
         // The same action again succeeds, and its statements are prepared on the new session.
-        QVERIFY2(list->post(), qPrintable(list->lastError().message()));
+        const db::Result stored = list->post();
+        QVERIFY2(stored, qPrintable(stored.message()));
         QVERIFY(list->refresh());
         QSqlQuery check(other);
         QVERIFY(check.exec(QStringLiteral("SELECT \"supplier\" FROM \"purchase\" WHERE \"purchaseid\" = 1")) && check.next());

@@ -307,7 +307,8 @@ private slots:
             return lines.post();
         };
         // Open for changes, the other workstation's lines go in.
-        QVERIFY2(addLine(QStringLiteral("02")), qPrintable(lines.lastError().message()));
+        const db::Result added = addLine(QStringLiteral("02"));
+        QVERIFY2(added, qPrintable(added.message()));
         QVERIFY(DocumentStore::updateTotals(other, receipt(), id, f.auditor()));
         QCOMPARE(f.value("purchase", "quantitysum", "purchaseid", id).toInt(), 6);
 
@@ -319,7 +320,7 @@ private slots:
                 QVERIFY(DocumentLifecycle::post(f.db, receipt(), id, f.auditor()));
         }
         const int before = f.count("purchasedetail");
-        bool written = false;
+        db::Result written;
         if (write == u"insert") {
             written = addLine(QStringLiteral("01"));
         } else if (write == u"update") {
@@ -331,9 +332,8 @@ private slots:
             QVERIFY(lines.locate(QStringLiteral("colorNo"), QStringLiteral("02")));
             written = lines.remove();
         }
-        QVERIFY(!written);
-        QVERIFY(lines.lastError().isRefused());
-        QCOMPARE(lines.lastError().message(), QStringLiteral("单据经审核或记帐，不能修改！"));
+        QVERIFY(written.isRefused());
+        QCOMPARE(written.message(), QStringLiteral("单据经审核或记帐，不能修改！"));
         QCOMPARE(f.count("purchasedetail"), before);
         if (change != u"delete") {
             QCOMPARE(f.value("purchasedetail", "quantity", "colorNo", QStringLiteral("02")).toInt(), 3);
