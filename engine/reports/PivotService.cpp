@@ -168,6 +168,16 @@ db::Result empty(QSqlDatabase database, const PivotFamily &f)
     return {};
 }
 
+// The writing transaction's start: the family's work tables held and emptied.
+db::Result emptyHeld(db::TransactionGuard &guard, QSqlDatabase database, const PivotFamily &f)
+{
+    if (db::Result r = guard.started(); !r)
+        return r;
+    if (db::Result r = holdWorkTables(guard, f); !r)
+        return r;
+    return empty(database, f);
+}
+
 // The rows a statement selects, in the result table's layout: the
 // statement's columns are the named ones, in order; the others stay empty.
 db::Result selectRows(QSqlDatabase database, const schema::Table &table, const QStringList &named, const QString &sql,
@@ -314,11 +324,7 @@ db::Result PivotService::read(QSqlDatabase database, const PivotFamily &family, 
 db::Result PivotService::clear(QSqlDatabase database, const PivotFamily &family)
 {
     db::TransactionGuard guard(database);
-    if (db::Result r = guard.started(); !r)
-        return r;
-    if (db::Result r = holdWorkTables(guard, family); !r)
-        return r;
-    if (db::Result r = empty(database, family); !r)
+    if (db::Result r = emptyHeld(guard, database, family); !r)
         return r;
     return guard.commit();
 }
@@ -377,11 +383,7 @@ db::Result PivotService::run(QSqlDatabase database, const PivotFamily &family, c
     // Store: the work tables change in one short writing transaction, so a
     // run is whole and runs never interleave.
     db::TransactionGuard guard(database);
-    if (db::Result r = guard.started(); !r)
-        return r;
-    if (db::Result r = holdWorkTables(guard, family); !r)
-        return r;
-    if (db::Result r = empty(database, family); !r)
+    if (db::Result r = emptyHeld(guard, database, family); !r)
         return r;
     QList<QVariantList> stored = rows;
     if (db::Result r = db::RowGateway(database, *table).insertMany(stored); !r)
