@@ -64,8 +64,9 @@ void sameResult(QSqlDatabase d)
     QStringList sums;
     for (const char *c : {"x_1", "x_2", "x_3", "x_4", "x_5", "x_6", "x_7", "x_8", "quantity"})
         sums << QStringLiteral("SUM(l.\"%1\" * h.\"direction\")").arg(QLatin1String(c));
-    q.prepare(QStringLiteral("SELECT l.\"goodsid\", l.\"colorno\", %1 FROM \"stockdetail\" l "
-                             "JOIN \"stock\" h ON h.\"stockid\" = l.\"stockid\" WHERE h.\"auditflag\" = ? "
+    // Headers first, as the program's query: SQLite keeps a CROSS JOIN's order.
+    q.prepare(QStringLiteral("SELECT l.\"goodsid\", l.\"colorno\", %1 FROM \"stock\" h CROSS JOIN \"stockdetail\" l "
+                             "WHERE h.\"stockid\" = l.\"stockid\" AND h.\"auditflag\" = ? "
                              "GROUP BY l.\"goodsid\", l.\"colorno\"")
                   .arg(sums.join(u", ")));
     q.addBindValue(db::SqlDialect::of(d).toDb(true, schema::ColumnType::Bool));

@@ -77,10 +77,15 @@ public:
     {
         return goodsColumns() + summed() + QStringList{m_f.resultBrand, QStringLiteral("kind")};
     }
+    // Headers first, then their lines by the lines' key. SQLite keeps the
+    // order a CROSS JOIN names, and would otherwise walk the lines in the
+    // goods index's order to spare the grouping's sort, reading the table
+    // out of order; the server plans a CROSS JOIN with a join condition as
+    // any join.
     QString linesOfHeaders(const QString &where) const
     {
-        return QStringLiteral("FROM %1 l JOIN %2 h ON h.%3 = l.%3 WHERE %4")
-            .arg(q(m_f.lineTable), q(m_f.headerTable), q(m_f.headerKey), where);
+        return QStringLiteral("FROM %1 h CROSS JOIN %2 l WHERE h.%3 = l.%3 AND (%4)")
+            .arg(q(m_f.headerTable), q(m_f.lineTable), q(m_f.headerKey), where);
     }
 
     // One header: its lines are already one per goods and colour.
