@@ -32,6 +32,7 @@ DatasetModel::DatasetModel(Dataset *dataset, QList<Column> columns, QObject *par
 
 void DatasetModel::connectDataset()
 {
+    m_dataset->setCountWhenShown(true);
     for (const Column &c : std::as_const(m_columns)) {
         m_positions << m_dataset->fieldIndex(c.field);
         // The grid's title is what the clerk knows the field by.
@@ -184,6 +185,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_dataset || index.row() >= m_shownRows)
         return {};
+    m_dataset->rowsShown();
     const int c = index.column();
     if (m_positions[c] < 0)
         return {};

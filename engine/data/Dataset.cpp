@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 using db::SqlDialect;
 
@@ -497,11 +498,53 @@ void Dataset::countRows()
     cancelCount();
     m_counted = false;
     m_moreRows = true;
+    if (!m_counter) {
+        countHere();
+    } else if (m_countWhenShown) {
+        m_countPending = true;
+        if (!m_countFallback) {
+            m_countFallback = new QTimer(this);
+            m_countFallback->setSingleShot(true);
+            connect(m_countFallback, &QTimer::timeout, this, [this] {
+                if (m_countPending)
+                    startCount();
+            });
+        }
+        m_countFallback->start(m_countFallbackMs);
+    } else {
+        startCount();
+    }
+}
+
+void Dataset::startCount()
+{
+    m_countPending = false;
+    if (m_countFallback)
+        m_countFallback->stop();
     if (m_counter) {
         m_countJob = m_counter->start(aggregateSql(&m_countPositions), m_whereBinds);
         return;
     }
-    // A count that cannot be had leaves the rows known so far (the error is logged).
+    const int before = m_current;
+    countHere();
+    announceCount(before);
+}
+
+void Dataset::postCountStart()
+{
+    m_countStartPosted = true;
+    // Queued: the paint that asked for the rows finishes first.
+    QMetaObject::invokeMethod(this, [this] {
+        m_countStartPosted = false;
+        if (m_countPending)
+            startCount();
+    }, Qt::QueuedConnection);
+}
+
+// Counts on the dataset's own connection. A count that cannot be had leaves
+// the rows known so far (the error is logged).
+void Dataset::countHere()
+{
     QList<int> positions;
     if (const db::Expected<QVariantList> values = aggregateHere(&positions)) {
         applyCount(*values, positions);
@@ -513,6 +556,9 @@ void Dataset::countRows()
 
 void Dataset::cancelCount()
 {
+    m_countPending = false;
+    if (m_countFallback)
+        m_countFallback->stop();
     if (m_countJob && m_counter)
         m_counter->cancel(m_countJob);
     m_countJob.reset();
@@ -520,6 +566,14 @@ void Dataset::cancelCount()
 
 void Dataset::waitForCount()
 {
+    if (m_countPending) {
+        m_countPending = false;
+        m_countFallback->stop();
+        const int before = m_current;
+        countHere();
+        announceCount(before);
+        return;
+    }
     if (!m_countJob)
         return;
     if (m_counter)
@@ -535,24 +589,20 @@ void Dataset::onCounted(quint64 id)
     m_countJob.reset();
     if (m_counter)
         m_counter->wait(job);  // done already; this makes its values ours
-    QVariantList values = job->values;
-    QList<int> positions = m_countPositions;
-    // The counter could not run it (its connection failed): count here.
-    if (!job->error.isEmpty()) {
-        const db::Expected<QVariantList> here = aggregateHere(&positions);
-        if (!here) {
-            m_counted = true;
-            m_moreRows = false;
-            emit countChanged();
-            return;
-        }
-        values = *here;
-    }
     const int before = m_current;
-    applyCount(values, positions);
+    // The counter could not run it (its connection failed): count here.
+    if (job->error.isEmpty())
+        applyCount(job->values, m_countPositions);
+    else
+        countHere();
+    announceCount(before);
+}
+
+void Dataset::announceCount(int currentBefore)
+{
     emit countChanged();
     emit totalsChanged();
-    if (m_current != before)
+    if (m_current != currentBefore)
         emit currentChanged();
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace db { class SqlDialect; }
+class QTimer;
 
 class Dataset : public QObject {
     Q_OBJECT
@@ -65,6 +66,21 @@ public:
     // Where a paged list's aggregate runs; without one it runs here, right
     // after the first page.
     void setCounter(ListCounter *counter);
+    // A view shows this list: its count starts once the view has asked for
+    // the first rows (rowsShown), so the page is painted before the database
+    // starts counting; a view that never asks (hidden) gets it after
+    // fallbackMs.
+    static constexpr int kCountFallbackMs = 100;
+    void setCountWhenShown(bool on, int fallbackMs = kCountFallbackMs)
+    {
+        m_countWhenShown = on;
+        m_countFallbackMs = fallbackMs;
+    }
+    void rowsShown()
+    {
+        if (m_countPending && !m_countStartPosted)
+            postCountStart();
+    }
     // Pages of rows held now; a paged list never holds more than kMaxPages.
     int pagesHeld() const { return int(m_pages.size()); }
     static constexpr int kMaxPages = 50;
@@ -72,7 +88,8 @@ public:
     // is the rows known so far and total() is invalid for a column that had
     // no total yet; countChanged() tells when they come.
     bool isCounted() const { return !m_paged || m_counted; }
-    // Blocks until the count and totals being worked out are known.
+    // Blocks until the count and totals being worked out are known; one not
+    // started yet runs here.
     void waitForCount();
     // While the count is not known: whether rows past the known ones may
     // exist, and reading the next page of them.
@@ -182,8 +199,12 @@ private:
     QString aggregateSql(QList<int> *positions) const;
     db::Expected<QVariantList> aggregateHere(QList<int> *positions) const;
     void countRows();
+    void startCount();
+    void postCountStart();
+    void countHere();
     void cancelCount();
     void onCounted(quint64 id);
+    void announceCount(int currentBefore);
     void applyCount(const QVariantList &values, const QList<int> &positions);
     void sumLoadedRows();
     db::Result placeRow(const QVariantList &key, bool knownBefore, int oldPos, const Row *old, bool makeCurrent);
@@ -229,6 +250,11 @@ private:
     QPointer<ListCounter> m_counter;
     std::shared_ptr<ListCounter::Job> m_countJob;
     QList<int> m_countPositions;
+    bool m_countWhenShown = false;
+    int m_countFallbackMs = kCountFallbackMs;
+    bool m_countPending = false;        // due, waiting for a view to show the rows
+    bool m_countStartPosted = false;
+    QTimer *m_countFallback = nullptr;
     bool m_paged = false;               // the current reading is paged
     QString m_where;                    // the condition of the current reading
     QVariantList m_whereBinds;

@@ -475,6 +475,47 @@ private slots:
         QVERIFY(list->pagesHeld() <= Dataset::kMaxPages);
     }
 
+    // A list a view shows is counted once the view has asked for its rows,
+    // so the page is painted before the database works; a hidden view's list
+    // is counted after a while, and one waited for is counted at once.
+    void countFollowsTheShownRows_data() { testing::addBackendRows(); }
+    void countFollowsTheShownRows()
+    {
+        QFETCH(QString, backend);
+        Connected c(backend);
+        QList<QVariantMap> headers;
+        for (int id = 1; id <= 25; ++id)
+            headers << QVariantMap{{"purchaseid", id}, {"direction", 1}, {"quantitysum", id}};
+        addHeaders(c, headers);
+        Dataset *list = c.dm.dataset(QStringLiteral("wwTable35"));
+        list->setPageSize(10);
+        const int quantityAt = list->fieldIndex(QStringLiteral("quantitysum"));
+        list->addTotal(quantityAt);
+        const auto counted = [&] { return list->isCounted() && list->rowCount() == 25 && list->total(quantityAt).toLongLong() == 325; };
+
+        list->setCountWhenShown(true, 60000);
+        QVERIFY(list->open());
+        QTest::qWait(300);
+        QVERIFY(!list->isCounted());
+        list->rowsShown();
+        QTRY_VERIFY(counted());
+
+        list->close();
+        list->setCountWhenShown(true, 1);
+        QVERIFY(list->open());
+        QVERIFY(!list->isCounted());
+        QTRY_VERIFY(counted());
+
+        list->close();
+        list->setCountWhenShown(true, 60000);
+        QVERIFY(list->open());
+        QVERIFY(!list->isCounted());
+        QSignalSpy changed(list, &Dataset::countChanged);
+        list->waitForCount();
+        QVERIFY(counted());
+        QCOMPARE(changed.count(), 1);
+    }
+
     // A set made before the lists' date indexes were added gets them when it
     // is next opened; its schema version stays.
     void missingIndexesAreAddedOnConnect_data() { testing::addBackendRows(); }
