@@ -11,11 +11,12 @@
 //                                   a process that only runs the pivot, and one
 //                                   that only runs the same-result bare query
 //   ratio pivot_3m                  pivot / same-result bare query, 3M lines
-//   ratio pivot_vs_rowbyrow_100k    pivot / row-by-row; the row-by-row side runs
-//                                   its statements in one transaction, its fastest
-//                                   form, so the figure is an upper bound
-//                                   (BENCH_PIVOT_COMMITS=1: each statement
-//                                   committed by itself, as the system ran it)
+//   ratio pivot_vs_rowbyrow_100k    pivot / row-by-row, each statement committed
+//                                   by itself, as the system ran it
+//   ratio pivot_vs_rowbyrow_onetx_100k
+//                                   pivot / the same statements in one transaction,
+//                                   the fastest form the row-by-row algorithm
+//                                   can take
 // Each ratio is the median of per-round ratios ("min" and "rounds" follow).
 // Usage: bench_pivot [lines=1000000] [largeLines=3000000] [smallLines=100000] [rounds=5]
 // (0 skips a size; DURORA_DATA must name the build's data folder.)
@@ -314,20 +315,21 @@ void measureLarge(const Backend &b, const QList<qint64> &sizes, int rounds)
 }
 
 // Pivot against the row-by-row algorithm.
-void measureRowByRow(const Backend &b, qint64 lines, int rounds, bool committed)
+void measureRowByRow(const Backend &b, qint64 lines, int rounds)
 {
     auto server = serverFor(b);
     restore(*server, kDatabase);
     grow(b, *server, kDatabase, 0, lines, 100);
     {
         QSqlDatabase d = server->open(kDatabase, QStringLiteral("bench")).value();
-        const QList<std::function<void()>> work = {[&] { pivot(d); }, [&] { rowByRow(d, !committed); }};
+        const QList<std::function<void()>> work = {[&] { pivot(d); }, [&] { rowByRow(d, false); }, [&] { rowByRow(d, true); }};
         pivot(d);
         const auto times = bench::timeRounds(work, rounds);
-        bench::printRatio(QStringLiteral("pivot_vs_rowbyrow_") + bench::sizeLabel(lines) + b.suffix,
-                          bench::ratioOf(times, 0, 1));
-        std::fprintf(stderr, "  set-based %.1f ms, row by row %.1f ms\n", bench::medianOf(times, 0),
-                     bench::medianOf(times, 1));
+        const QString size = bench::sizeLabel(lines) + b.suffix;
+        bench::printRatio(QStringLiteral("pivot_vs_rowbyrow_") + size, bench::ratioOf(times, 0, 1));
+        bench::printRatio(QStringLiteral("pivot_vs_rowbyrow_onetx_") + size, bench::ratioOf(times, 0, 2));
+        std::fprintf(stderr, "  set-based %.1f ms, row by row %.1f ms committed, %.1f ms in one transaction\n",
+                     bench::medianOf(times, 0), bench::medianOf(times, 1), bench::medianOf(times, 2));
     }
     server->close(QStringLiteral("bench"));
     server->drop(kDatabase);
@@ -345,7 +347,6 @@ int main(int argc, char **argv)
     const qint64 largeLines = args.value(1, QStringLiteral("3000000")).toLongLong();
     const qint64 smallLines = args.value(2, QStringLiteral("100000")).toLongLong();
     const int rounds = std::max(1, args.value(3, QStringLiteral("5")).toInt());
-    const bool committed = qEnvironmentVariableIsSet("BENCH_PIVOT_COMMITS");
 
     QTemporaryDir home;
     qputenv("DURORA_HOME", QFile::encodeName(home.path()));
@@ -357,7 +358,7 @@ int main(int argc, char **argv)
         if (!sizes.isEmpty())
             measureLarge(b, sizes, rounds);
         if (smallLines > 0)
-            measureRowByRow(b, smallLines, rounds, committed);
+            measureRowByRow(b, smallLines, rounds);
     }
     return 0;
 }
