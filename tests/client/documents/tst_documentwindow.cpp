@@ -15,6 +15,7 @@
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/engine/documents/DocumentFixture.h"
+#include "tests/client/documents/Shots.h"
 #include "tests/client/documents/WindowDriver.h"
 
 #include <QAction>
@@ -73,6 +74,23 @@ private slots:
         // A click on a row shows its people in the status bar.
         w->headerDataset()->setCurrentRow(1);
         QCOMPARE(w->statusPanel(0, 2)->text(), QStringLiteral("审核:王五"));
+    }
+
+    // A list longer than a page shows its first page at once; its count and
+    // footer follow once the grid has shown the rows.
+    void longListCountsAfterItsFirstPage()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        const int receipts = 201;
+        for (int i = 0; i < receipts; ++i)
+            c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
+        Window w(c, PurchaseDocuments::receipt());
+        QVERIFY(!w->headerDataset()->isCounted());
+        QCOMPARE(w->listModel()->rowCount(), 200);
+        QTRY_VERIFY(w->headerDataset()->isCounted());
+        QCOMPARE(w->listModel()->rowCount(), receipts);
+        QTRY_COMPARE(w.listFooter("quantitysum"), QString::number(receipts));
+        shot(w.operator->(), "long-list");
     }
 
     void criteriaFilterTheList_data()
