@@ -505,10 +505,7 @@ void Dataset::countRows()
         if (!m_countFallback) {
             m_countFallback = new QTimer(this);
             m_countFallback->setSingleShot(true);
-            connect(m_countFallback, &QTimer::timeout, this, [this] {
-                if (m_countPending)
-                    startCount();
-            });
+            connect(m_countFallback, &QTimer::timeout, this, &Dataset::startPendingCount);
         }
         m_countFallback->start(m_countFallbackMs);
     } else {
@@ -521,13 +518,16 @@ void Dataset::startCount()
     m_countPending = false;
     if (m_countFallback)
         m_countFallback->stop();
-    if (m_counter) {
+    if (m_counter)
         m_countJob = m_counter->start(aggregateSql(&m_countPositions), m_whereBinds);
-        return;
-    }
-    const int before = m_current;
-    countHere();
-    announceCount(before);
+    else
+        countHereAndAnnounce();
+}
+
+void Dataset::startPendingCount()
+{
+    if (m_countPending)
+        startCount();
 }
 
 void Dataset::postCountStart()
@@ -536,8 +536,7 @@ void Dataset::postCountStart()
     // Queued: the paint that asked for the rows finishes first.
     QMetaObject::invokeMethod(this, [this] {
         m_countStartPosted = false;
-        if (m_countPending)
-            startCount();
+        startPendingCount();
     }, Qt::QueuedConnection);
 }
 
@@ -554,6 +553,13 @@ void Dataset::countHere()
     }
 }
 
+void Dataset::countHereAndAnnounce()
+{
+    const int before = m_current;
+    countHere();
+    announceCount(before);
+}
+
 void Dataset::cancelCount()
 {
     m_countPending = false;
@@ -567,11 +573,8 @@ void Dataset::cancelCount()
 void Dataset::waitForCount()
 {
     if (m_countPending) {
-        m_countPending = false;
-        m_countFallback->stop();
-        const int before = m_current;
-        countHere();
-        announceCount(before);
+        cancelCount();
+        countHereAndAnnounce();
         return;
     }
     if (!m_countJob)

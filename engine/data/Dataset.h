@@ -200,8 +200,10 @@ private:
     db::Expected<QVariantList> aggregateHere(QList<int> *positions) const;
     void countRows();
     void startCount();
+    void startPendingCount();
     void postCountStart();
     void countHere();
+    void countHereAndAnnounce();
     void cancelCount();
     void onCounted(quint64 id);
     void announceCount(int currentBefore);
