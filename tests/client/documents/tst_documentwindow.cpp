@@ -36,6 +36,15 @@ namespace {
 
 const DocumentKind &receiptKind() { return PurchaseDocuments::receipt().kind; }
 
+// One receipt of one piece more than the list's page; answers how many.
+int saveOneMoreThanAPage(Connected &c)
+{
+    const int receipts = 201;
+    for (int i = 0; i < receipts; ++i)
+        c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
+    return receipts;
+}
+
 }  // namespace
 
 class TestDocumentWindow : public QObject {
@@ -81,9 +90,7 @@ private slots:
     void longListCountsAfterItsFirstPage()
     {
         Connected c(QStringLiteral("sqlite"));
-        const int receipts = 201;
-        for (int i = 0; i < receipts; ++i)
-            c.data.saveDocument(receiptKind(), {DocumentFixture::line("A001", "01", {1})});
+        const int receipts = saveOneMoreThanAPage(c);
         Window w(c, PurchaseDocuments::receipt());
         QVERIFY(!w->headerDataset()->isCounted());
         QCOMPARE(w->listModel()->rowCount(), 200);
@@ -91,6 +98,23 @@ private slots:
         QCOMPARE(w->listModel()->rowCount(), receipts);
         QTRY_COMPARE(w.listFooter("quantitysum"), QString::number(receipts));
         shot(w.operator->(), "long-list");
+    }
+
+    // Ctrl+End before the count has come reads on to the end of the list,
+    // counting it there and then.
+    void ctrlEndReachesTheEndOfALongList()
+    {
+        Connected c(QStringLiteral("sqlite"));
+        const int receipts = saveOneMoreThanAPage(c);
+        Window w(c, PurchaseDocuments::receipt());
+        QVERIFY(!w->headerDataset()->isCounted());
+        w->listGrid()->setFocus();
+        QTest::keyClick(w->listGrid(), Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(w->headerDataset()->isCounted());
+        QCOMPARE(w->listModel()->rowCount(), receipts);
+        QCOMPARE(w.listFooter("quantitysum"), QString::number(receipts));
+        QTest::keyClick(w->listGrid(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->headerDataset()->currentRow(), receipts - 1);
     }
 
     void criteriaFilterTheList_data()
